@@ -1,0 +1,10 @@
+function(ozla_apply_warnings target)
+  target_compile_options(${target} INTERFACE -Wall -Wextra -Wpedantic)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 reports false -Wrestrict hits inside std::string at -O3 (GCC bug 105329).
+    target_compile_options(${target} INTERFACE -Wno-restrict)
+  endif()
+  if(OZLA_WERROR)
+    target_compile_options(${target} INTERFACE -Werror)
+  endif()
+endfunction()

@@ -1,0 +1,94 @@
+#include "app/app_options.hpp"
+
+#include <charconv>
+
+namespace ozla {
+
+namespace {
+bool ToInt(const std::string& _s, int& _out) {
+    auto [p, ec] = std::from_chars(_s.data(), _s.data() + _s.size(), _out);
+    return ec == std::errc() && p == _s.data() + _s.size();
+}
+}  // namespace
+
+std::string AppUsage() {
+    return "usage: ozla [options]\n"
+           "  --headless              run without a window (lockstep frames; offscreen GL only for screenshots)\n"
+           "  --scene NAME            start in scene NAME instead of the loading screen\n"
+           "  --stage WORLD STAGE     enter a stage through the scene flow\n"
+           "  --frames N              run N frames, then exit\n"
+           "  --screenshot N:FILE     write a PNG of frame N (repeatable)\n"
+           "  --replay FILE           play recorded input\n"
+           "  --record FILE           record input\n"
+           "  --data-dir DIR          per-user data folder (save file, statistics)\n"
+           "  --assets DIR            asset folder (default: assets next to the executable)\n"
+           "  --lang CODE             language (ca, en, es, fr, de, it)\n"
+           "  --touch | --standalone  user-interface flavour\n"
+           "  --help                  this text\n";
+}
+
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& _args, std::string& _error) {
+    AppOptions o;
+    auto need = [&](std::size_t& _i, int _count) -> bool {
+        if (_i + _count >= _args.size()) {
+            _error = _args[_i] + " needs " + std::to_string(_count) + (_count == 1 ? " value" : " values");
+            return false;
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < _args.size(); ++i) {
+        const std::string& a = _args[i];
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--touch") o.touchUi = true;
+        else if (a == "--standalone") o.touchUi = false;
+        else if (a == "--scene") {
+            if (!need(i, 1)) return std::nullopt;
+            o.scene = _args[++i];
+        } else if (a == "--stage") {
+            if (!need(i, 2)) return std::nullopt;
+            if (!ToInt(_args[i + 1], o.stageWorld) || !ToInt(_args[i + 2], o.stageIndex) || o.stageWorld < 0 || o.stageIndex < 0) {
+                _error = "--stage needs two whole numbers ≥ 0";
+                return std::nullopt;
+            }
+            i += 2;
+        } else if (a == "--frames") {
+            if (!need(i, 1)) return std::nullopt;
+            if (!ToInt(_args[++i], o.frames) || o.frames < 0) {
+                _error = "--frames needs a whole number ≥ 0";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot") {
+            if (!need(i, 1)) return std::nullopt;
+            const std::string v = _args[++i];
+            const auto colon = v.find(':');
+            int frame = 0;
+            if (colon == std::string::npos || colon + 1 >= v.size() || !ToInt(v.substr(0, colon), frame) || frame < 0) {
+                _error = "--screenshot needs FRAME:FILE";
+                return std::nullopt;
+            }
+            o.screenshots.emplace_back(frame, v.substr(colon + 1));
+        } else if (a == "--data-dir") {
+            if (!need(i, 1)) return std::nullopt;
+            o.dataDir = _args[++i];
+        } else if (a == "--assets") {
+            if (!need(i, 1)) return std::nullopt;
+            o.assetsDir = _args[++i];
+        } else if (a == "--replay") {
+            if (!need(i, 1)) return std::nullopt;
+            o.replay = _args[++i];
+        } else if (a == "--record") {
+            if (!need(i, 1)) return std::nullopt;
+            o.record = _args[++i];
+        } else if (a == "--lang") {
+            if (!need(i, 1)) return std::nullopt;
+            o.lang = _args[++i];
+        } else {
+            _error = "unknown argument '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace ozla

@@ -1,0 +1,29 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ozla {
+
+/// The command line of `ozla`.
+struct AppOptions {
+    bool headless = false;
+    bool help = false;
+    std::string scene;
+    int stageWorld = -1;
+    int stageIndex = -1;
+    int frames = -1;  // -1: until quit
+    std::string dataDir;
+    std::string assetsDir;
+    std::string replay;
+    std::string record;
+    std::string lang;
+    std::vector<std::pair<int, std::string>> screenshots;  // frame, file
+    std::optional<bool> touchUi;
+};
+
+/// Parses argv; on a bad argument answers nullopt and sets `_error`.
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& _args, std::string& _error);
+std::string AppUsage();
+
+}  // namespace ozla

@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class Entity;
+class Scene;
+class TemplateLibrary;
+
+/// Builds entities from the scene/template JSON format. Errors are logged with file, entity and field; never thrown.
+class SceneLoader {
+public:
+    /// Creates the entities of a document as inert (not awoken) hierarchies; answers the roots in file order.
+    /// `_ids`, when given, receives the document's entity ids.
+    static std::vector<std::unique_ptr<Entity>> Build(const std::string& _json, const std::string& _fileForErrors,
+                                                      TemplateLibrary* _templates, int* _errors = nullptr,
+                                                      std::unordered_map<long long, Entity*>* _ids = nullptr);
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace engine {
+
+/// Whole-file access to the read-only asset folder and the per-user data folder.
+/// Paths may be plain paths or "file://" URLs; relative asset paths are taken under the asset folder.
+class FileSystem {
+public:
+    FileSystem(std::string _assetPath, std::string _dataPath);
+
+    /// Read-only asset folder, without a trailing slash.
+    const std::string& assetPath() const { return m_assetPath; }
+    /// Writable per-user folder, without a trailing slash; created on first use.
+    const std::string& dataPath() const { return m_dataPath; }
+
+    /// An asset path relative to the asset folder, as an absolute path.
+    std::string AssetFile(const std::string& _relative) const;
+    /// "file://…" and plain paths to a plain path; other URL forms answer nullopt.
+    static std::optional<std::string> UrlToPath(const std::string& _pathOrUrl);
+
+    static std::optional<std::string> ReadFile(const std::string& _pathOrUrl);
+    /// Writes the whole file (not atomically); false on failure.
+    static bool WriteFile(const std::string& _path, const std::string& _bytes);
+    /// Writes through a temporary file in the same folder, fsyncs it, renames it over the target and fsyncs the folder.
+    static bool WriteFileAtomic(const std::string& _path, const std::string& _bytes);
+    static bool DeleteFile(const std::string& _path);
+    static bool Exists(const std::string& _pathOrUrl);
+    static bool IsDirectory(const std::string& _path);
+    /// Creates the folder and its parents; true when it exists afterwards.
+    static bool CreateDirectories(const std::string& _path);
+    static bool Rename(const std::string& _from, const std::string& _to);
+
+    /// Folder of the running executable.
+    static std::string ExecutableDirectory();
+
+private:
+    std::string m_assetPath;
+    std::string m_dataPath;
+};
+
+}  // namespace engine

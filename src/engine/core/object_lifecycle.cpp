@@ -73,8 +73,10 @@ std::unique_ptr<Entity> ObjectLifecycle::Detach(Entity& _e) {
     if (Transform* p = _e.transform().parent()) list = &p->m_children;
     else if (_e.scene()) list = &_e.scene()->m_roots;
     if (!list) return nullptr;
-    auto it = std::find_if(list->begin(), list->end(), [&](const auto& _u) { return _u.get() == &_e; });
-    if (it == list->end()) return nullptr;
+    // From the back: unloads and destruction cascades take the newest first.
+    auto rit = std::find_if(list->rbegin(), list->rend(), [&](const auto& _u) { return _u.get() == &_e; });
+    if (rit == list->rend()) return nullptr;
+    auto it = std::next(rit).base();
     std::unique_ptr<Entity> owned = std::move(*it);
     list->erase(it);
     _e.transform().m_parent = nullptr;

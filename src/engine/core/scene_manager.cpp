@@ -241,9 +241,10 @@ void SceneManager::UnloadAllNow() {
 
 void SceneManager::RaiseLoaded(Scene& _scene, LoadSceneMode _mode) {
     auto listeners = m_loadedListeners;
-    for (auto& [t, l] : listeners) {
-        const bool stillRegistered = std::any_of(m_loadedListeners.begin(), m_loadedListeners.end(), [&](const auto& _p) { return _p.first == t; });
-        if (stillRegistered) l(_scene, _mode);
+    for (auto& entry : listeners) {
+        const int token = entry.first;
+        const bool stillRegistered = std::any_of(m_loadedListeners.begin(), m_loadedListeners.end(), [&](const auto& _p) { return _p.first == token; });
+        if (stillRegistered) entry.second(_scene, _mode);
     }
 }
 

@@ -1,0 +1,40 @@
+#include "game/player/android_input_class.hpp"
+
+#include <glm/geometric.hpp>
+
+#include "engine/input/input.hpp"
+#include "engine/platform/screen.hpp"
+#include "game/progress/level_properties.hpp"
+
+namespace ozla {
+
+void AndroidInputClass::CalculateInput() {
+    ResetInputMap();
+    const bool vertical = LevelProperties::isVerticalLevel;
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    const int count = engine::Input::touchCount();
+    for (int i = 0; i < count; ++i) {
+        l_Touch = engine::Input::GetTouch(i);
+        if (engine::Input::IsPointerOverUi(l_Touch.fingerId)) continue;
+        if (l_Touch.phase == engine::TouchPhase::Began) {
+            const bool jumpHalf = vertical ? -l_Touch.position.y > -height * 0.5f : l_Touch.position.x > width * 0.5f;
+            if (jumpHalf) {
+                m_InputMap["OnTouch"] = true;
+            } else {
+                const glm::vec3 at(l_Touch.position, 0.f);
+                m_PlayerInputProperties.m_Touches[l_Touch.fingerId] = PlayerTouchProperties{at, at};
+            }
+        } else if (l_Touch.phase == engine::TouchPhase::Moved) {
+            auto& watched = m_PlayerInputProperties.m_Touches;
+            auto it = watched.find(l_Touch.fingerId);
+            // The swipe rule looks at this frame's movement only: a slow drag never swipes.
+            if (it == watched.end() || glm::length(l_Touch.deltaPosition) < m_PlayerInputProperties.m_DragDistance) continue;
+            watched.erase(it);
+            const float along = vertical ? l_Touch.deltaPosition.x : l_Touch.deltaPosition.y;
+            m_InputMap[along > 0.f ? "UpInteraction" : "DownInteraction"] = true;
+        }
+    }
+}
+
+}  // namespace ozla

@@ -1,0 +1,45 @@
+#include "game/player/own_input_manager.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/platform/screen.hpp"
+#include "game/player/desktop_input_class.hpp"
+#include "game/progress/logic_game.hpp"
+
+namespace ozla {
+
+OwnInputManager* OwnInputManager::sharedInstance = nullptr;
+
+void OwnInputManager::Awake() {
+    OwnInputManager* old = sharedInstance;
+    if (!old) {
+        // Touch and keyboard/gamepad both work on every build; the touch half behaves as on a phone.
+        m_InputObject = std::make_shared<DesktopInputClass>();
+        auto& p = m_InputObject->m_PlayerInputProperties;
+        p.m_DragDistance = p.m_DragDistanceToSlide * static_cast<float>(engine::Screen::height());
+    } else if (old != this) {
+        if (entity().GetComponent<LogicGame>()) {
+            engine::Destroy(this);
+            return;
+        }
+        // A later scene's manager takes over the interpreter, so watched fingers and the memory carry over.
+        m_InputObject = old->m_InputObject;
+        engine::Entity& oldEntity = old->entity();
+        int behaviours = 0;
+        for (const auto& c : oldEntity.components())
+            if (dynamic_cast<engine::Behaviour*>(c.get()) && c->IsAlive()) ++behaviours;
+        engine::Destroy(old);
+        if (behaviours <= 1) engine::Destroy(&oldEntity);
+    }
+    sharedInstance = this;
+    engine::DontDestroyOnLoad(entity());
+}
+
+void OwnInputManager::Update() {
+    if (m_InputObject && sharedInstance == this) m_InputObject->CalculateInput();
+}
+
+void OwnInputManager::OnDestroy() {
+    if (sharedInstance == this) sharedInstance = nullptr;
+}
+
+}  // namespace ozla

@@ -17,7 +17,7 @@ std::string AppUsage() {
            "  --scene NAME            start in scene NAME instead of the loading screen\n"
            "  --stage WORLD STAGE     enter a stage through the scene flow\n"
            "  --frames N              run N frames, then exit\n"
-           "  --screenshot N:FILE     write a PNG of frame N (repeatable)\n"
+           "  --screenshot N:FILE     write a PNG of frame N, counted from 1 (repeatable)\n"
            "  --replay FILE           play recorded input\n"
            "  --record FILE           record input\n"
            "  --data-dir DIR          per-user data folder (save file, statistics)\n"

@@ -1,0 +1,114 @@
+#include "app/app_runtime.hpp"
+
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/anim/animation_system.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/io/file_system.hpp"
+#include "engine/physics/physics_system.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/platform/statistics.hpp"
+#include "engine/render/render_system.hpp"
+#include "game/game_types.hpp"
+
+namespace ozla {
+
+namespace {
+
+bool HasDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "offscreen") return true;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+void AddServices(engine::Engine& _engine, const AppOptions& _o) {
+    _engine.AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = !_o.headless}));
+    _engine.AddSystem(std::make_unique<engine::PhysicsSystem>());
+    _engine.AddSystem(std::make_unique<engine::AnimationSystem>());
+    _engine.AddSystem(engine::AudioSystem::Create({.sink = _o.headless ? engine::AudioSettings::Null : engine::AudioSettings::Device}));
+    engine::RenderSettings render;
+    if (_o.headless) render.mode = _o.screenshots.empty() ? engine::RenderSettings::Null : engine::RenderSettings::Offscreen;
+    _engine.AddSystem(engine::RenderSystem::Create(render));
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& _o) {
+    if (!_o.headless && !HasDisplay()) {
+        std::fprintf(stderr,
+                     "ozla: no display is available, so the game cannot open its window.\n"
+                     "      Try the headless demo instead:  ozla --headless --frames 600 --screenshot 600:ozla.png\n");
+        return 1;
+    }
+    if (!_o.assetsDir.empty() && !engine::FileSystem::IsDirectory(_o.assetsDir)) {
+        std::fprintf(stderr, "ozla: asset folder '%s' does not exist\n", _o.assetsDir.c_str());
+        return 1;
+    }
+    if (_o.stageWorld >= 0) {
+        std::fprintf(stderr, "ozla: --stage needs the world catalogue, which this build does not have yet\n");
+        return 2;
+    }
+
+    engine::EngineConfig config;
+    config.headless = _o.headless;
+    config.lockstep = _o.headless;
+    config.assetPath = _o.assetsDir;
+    config.dataPath = _o.dataDir;
+    RegisterAllTypes();
+    engine::Engine engine(config);
+    engine::Statistics::Set(std::make_unique<engine::JsonLinesStatistics>(engine.files().dataPath() + "/statistics.jsonl"));
+    if (_o.touchUi) engine::Application::SetTouchUi(*_o.touchUi);
+    if (!_o.lang.empty()) engine::Application::SetSystemLanguage(_o.lang);
+    AddServices(engine, _o);
+
+    auto* input = engine.GetSystem<engine::InputSystem>();
+    if (!_o.replay.empty() && !input->StartPlayback(_o.replay)) {
+        std::fprintf(stderr, "ozla: replay '%s' cannot be played\n", _o.replay.c_str());
+        return 1;
+    }
+    if (!_o.record.empty() && !input->StartRecording(_o.record)) {
+        std::fprintf(stderr, "ozla: cannot record to '%s'\n", _o.record.c_str());
+        return 1;
+    }
+
+    std::string scene = _o.scene;
+    if (scene.empty()) scene = engine.scenes().NameOfBuildIndex(0);
+    if (scene.empty()) {
+        std::fprintf(stderr, "ozla: no scene given and no build list in %s\n", engine.files().assetPath().c_str());
+        return 1;
+    }
+    if (!engine.scenes().LoadScene(scene)) {
+        std::fprintf(stderr, "ozla: scene '%s' not found\n", scene.c_str());
+        return 1;
+    }
+
+    auto* render = engine.GetSystem<engine::RenderSystem>();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (int frame = 1; _o.frames < 0 || frame <= _o.frames; ++frame) {
+        if (engine::Application::quitRequested()) break;
+        for (const auto& [at, file] : _o.screenshots)
+            if (at == frame || (at == 0 && frame == 1))
+                if (!render->RequestScreenshot(file)) engine::Log::Error("screenshot of frame " + std::to_string(at) + " failed");
+        const auto now = Clock::now();
+        engine.Frame(std::chrono::duration<double>(now - last).count());
+        last = now;
+        if (!_o.headless) {
+            // Without vsync (or when it is ignored) keep to the target frame rate instead of spinning.
+            const int fps = std::max(1, engine::Application::targetFrameRate());
+            const auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            if (Clock::now() < next) std::this_thread::sleep_until(next);
+        }
+    }
+    if (input->isRecording()) input->StopRecording();
+    return 0;
+}
+
+}  // namespace ozla

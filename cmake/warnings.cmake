@@ -1,5 +1,6 @@
 function(ozla_apply_warnings target)
-  target_compile_options(${target} INTERFACE -Wall -Wextra -Wpedantic)
+  # Designated initialisers leave the rest of a struct at its defaults on purpose.
+  target_compile_options(${target} INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 reports false -Wrestrict hits inside std::string at -O3 (GCC bug 105329).
     target_compile_options(${target} INTERFACE -Wno-restrict)

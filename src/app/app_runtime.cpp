@@ -30,7 +30,8 @@ bool HasDisplay() {
 
 void AddServices(engine::Engine& _engine, const AppOptions& _o) {
     _engine.AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = !_o.headless}));
-    _engine.AddSystem(std::make_unique<engine::PhysicsSystem>());
+    // Physics first of the component-bearing services: colliders made before it exists stay inert.
+    _engine.AddSystem(std::make_unique<engine::PhysicsSystem>())->LoadSettingsFromAssets();
     _engine.AddSystem(std::make_unique<engine::AnimationSystem>());
     _engine.AddSystem(engine::AudioSystem::Create({.sink = _o.headless ? engine::AudioSettings::Null : engine::AudioSettings::Device}));
     engine::RenderSettings render;

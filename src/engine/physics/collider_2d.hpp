@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/bounds_2d.hpp"
 #include <cstdint>
 
 #include <glm/vec2.hpp>
@@ -16,19 +17,6 @@ class PhysicsSystem;
 class Rigidbody2D;
 class Transform;
 
-/// An axis-aligned box in world units.
-struct Bounds2D {
-    /// Lower-left corner.
-    glm::vec2 min{0.f};
-    /// Upper-right corner.
-    glm::vec2 max{0.f};
-    /// Midpoint of the box.
-    glm::vec2 center() const { return (min + max) * 0.5f; }
-    /// Width and height.
-    glm::vec2 size() const { return max - min; }
-    /// True when the point lies inside or on the edge.
-    bool Contains(glm::vec2 _p) const { return _p.x >= min.x && _p.x <= max.x && _p.y >= min.y && _p.y <= max.y; }
-};
 
 /// What a collision report tells the receiver. Pointers are valid only during the report.
 struct Collision2D {

@@ -1,0 +1,59 @@
+#include "engine/audio/frame_source.hpp"
+
+#include <algorithm>
+
+namespace engine::audio_detail {
+
+int PcmSource::Read(float* _stereo, int _frames) {
+    const std::int64_t left = m_data->frames - m_pos;
+    const int n = static_cast<int>(std::clamp<std::int64_t>(left, 0, _frames));
+    const float* in = m_data->samples.data() + m_pos * m_data->channels;
+    if (m_data->channels == 2) {
+        std::copy(in, in + 2 * n, _stereo);
+    } else {
+        for (int i = 0; i < n; ++i) _stereo[2 * i] = _stereo[2 * i + 1] = in[i];
+    }
+    m_pos += n;
+    return n;
+}
+
+bool PcmSource::Seek(std::int64_t _frame) {
+    if (_frame < 0) return false;
+    m_pos = std::min(_frame, m_data->frames);
+    return true;
+}
+
+std::unique_ptr<StreamSource> StreamSource::Open(std::shared_ptr<const std::string> _bytes) {
+    auto s = std::make_unique<StreamSource>();
+    std::string error;
+    if (!s->m_stream.Open(std::move(_bytes), error)) return nullptr;
+    return s;
+}
+
+std::shared_ptr<PcmData> DecodeAll(VorbisStream& _stream, std::int64_t _maxFrames, std::string& _error) {
+    auto pcm = std::make_shared<PcmData>();
+    pcm->rate = _stream.info().rate;
+    pcm->channels = _stream.info().channels == 1 ? 1 : 2;
+    // The header's length is only a hint: damaged files may claim anything.
+    const std::int64_t hint = std::min(_stream.info().frames, _maxFrames);
+    pcm->samples.reserve(static_cast<std::size_t>(std::max<std::int64_t>(hint, 0) * pcm->channels));
+    constexpr int kChunk = 4096;
+    std::vector<float> chunk(static_cast<std::size_t>(kChunk) * pcm->channels);
+    while (pcm->frames < _maxFrames) {
+        const int want = static_cast<int>(std::min<std::int64_t>(kChunk, _maxFrames - pcm->frames));
+        const int got = _stream.Read(chunk.data(), want, pcm->channels);
+        if (got < 0) {
+            // Keep what decoded before the damage; a clip with nothing usable fails.
+            _error = "decode error after " + std::to_string(pcm->frames) + " samples";
+            if (pcm->frames == 0) return nullptr;
+            break;
+        }
+        if (got == 0) break;
+        pcm->samples.insert(pcm->samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got) * pcm->channels);
+        pcm->frames += got;
+    }
+    if (pcm->frames >= _maxFrames) _error = "longer than " + std::to_string(_maxFrames) + " samples, cut there";
+    return pcm;
+}
+
+}  // namespace engine::audio_detail

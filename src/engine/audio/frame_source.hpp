@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/vorbis_stream.hpp"
+
+namespace engine::audio_detail {
+
+/// Decoded samples of a clip, shared read-only between every voice that plays it.
+struct PcmData {
+    int rate = 0;
+    int channels = 0;  // 1 or 2
+    std::int64_t frames = 0;
+    std::vector<float> samples;  // interleaved
+};
+
+/// Sequential stereo frames at the clip's own rate; owned by one voice, used by the mixer thread.
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+    /// Writes up to `_frames` interleaved stereo frames; fewer at the end, 0 past it, -1 on a decode error.
+    virtual int Read(float* _stereo, int _frames) = 0;
+    /// Moves to `_frame`; a frame at or past the end leaves the source at its end. False when it cannot seek.
+    virtual bool Seek(std::int64_t _frame) = 0;
+    /// The clip's sample rate.
+    virtual int rate() const = 0;
+    /// Frames in the clip; 0 when unknown.
+    virtual std::int64_t length() const = 0;
+};
+
+/// Plays decoded PCM.
+class PcmSource final : public FrameSource {
+public:
+    /// Reads from the start of `_data`.
+    explicit PcmSource(std::shared_ptr<const PcmData> _data) : m_data(std::move(_data)) {}
+    int Read(float* _stereo, int _frames) override;
+    bool Seek(std::int64_t _frame) override;
+    int rate() const override { return m_data->rate; }
+    std::int64_t length() const override { return m_data->frames; }
+
+private:
+    std::shared_ptr<const PcmData> m_data;
+    std::int64_t m_pos = 0;
+};
+
+/// Decodes Vorbis while it plays.
+class StreamSource final : public FrameSource {
+public:
+    /// Null when the bytes do not open (the clip loader has checked them already).
+    static std::unique_ptr<StreamSource> Open(std::shared_ptr<const std::string> _bytes);
+    int Read(float* _stereo, int _frames) override { return m_stream.Read(_stereo, _frames, 2); }
+    bool Seek(std::int64_t _frame) override { return m_stream.Seek(_frame); }
+    int rate() const override { return m_stream.info().rate; }
+    std::int64_t length() const override { return m_stream.info().frames; }
+
+private:
+    VorbisStream m_stream;
+};
+
+/// Decodes a whole stream into PCM (at most `_maxFrames` frames). Null with `_error` set when nothing decodes;
+/// a stream damaged part-way answers the frames before the damage and also sets `_error`.
+std::shared_ptr<PcmData> DecodeAll(VorbisStream& _stream, std::int64_t _maxFrames, std::string& _error);
+
+}  // namespace engine::audio_detail

@@ -12,6 +12,8 @@ add_custom_command(
   DEPENDS ${OZLA_SOURCE_ASSETS}
   COMMENT "Copying assets into the build")
 add_custom_target(ozla_assets ALL DEPENDS ${CMAKE_BINARY_DIR}/assets.stamp)
-if(TARGET ozla_art)
-  add_dependencies(ozla_assets ozla_art)
-endif()
+foreach(generated ozla_art ozla_audio_assets)
+  if(TARGET ${generated})
+    add_dependencies(ozla_assets ${generated})
+  endif()
+endforeach()

@@ -6,6 +6,7 @@
 #include "engine/physics/physics_types.hpp"
 #include "engine/render/render_types.hpp"
 #include "game/player/input_layer_types.hpp"
+#include "game/progress/progress_records.hpp"
 #include "game/progress/progress_types.hpp"
 
 namespace ozla {
@@ -20,6 +21,7 @@ void RegisterAllTypes() {
     engine::RegisterAudioTypes();
     engine::RegisterInputTypes();
     RegisterInputLayerTypes();
+    RegisterProgressRecords();
     RegisterProgressTypes();
 }
 

@@ -103,7 +103,7 @@ T* Entity::AddComponent() {
 template <class T>
 T* Entity::GetComponent() const {
     for (const auto& c : m_components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->Object::IsAlive()) return t;
     return nullptr;
 }
 
@@ -111,7 +111,7 @@ template <class T>
 std::vector<T*> Entity::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : m_components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->Object::IsAlive()) out.push_back(t);
     return out;
 }
 

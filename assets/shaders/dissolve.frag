@@ -1,0 +1,56 @@
+#version 300 es
+// Dissolve: the side of the line at _DissolveMaskOffset chosen by _DissolveMaskInvert disappears.
+// +1 removes what lies below the offset along the axis (a sweep towards +axis eats the sprite from its
+// low end), -1 removes what lies above. Inside a band _DissolveNoiseStrength wide, centred on the offset,
+// value noise decides texel by texel, so the edge is ragged and the band slides in from outside.
+precision highp float;
+in vec2 v_UV;
+in vec4 v_Color;
+in vec2 v_Local;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform float _DissolveMaskOffset;
+uniform float _DissolveMaskInvert;
+uniform float _DissolveNoiseStrength;
+uniform float _DissolveAxis;      // 0 sweeps along local x, 1 along local y
+uniform float _DissolveNoiseScale;  // noise cells per band width; 0 means the default of 3
+uniform vec4 _DissolveEdgeColor;  // tint of the ragged edge (white: none)
+uniform float _ApplyLight;        // 1 multiplies by the scene light map
+uniform sampler2D Lightmap_RT;    // white when no light map is set
+uniform vec2 u_TargetSize;
+out vec4 o_Color;
+
+float Hash(vec2 _p) {
+    _p = fract(_p * vec2(123.34, 456.21));
+    _p += dot(_p, _p + 45.32);
+    return fract(_p.x * _p.y);
+}
+
+float ValueNoise(vec2 _p) {
+    vec2 i = floor(_p);
+    vec2 f = fract(_p);
+    f = f * f * (3.0 - 2.0 * f);
+    float a = Hash(i), b = Hash(i + vec2(1.0, 0.0)), c = Hash(i + vec2(0.0, 1.0)), d = Hash(i + vec2(1.0, 1.0));
+    return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+
+void main() {
+    vec4 c = texture(_MainTex, v_UV) * v_Color * _Color;
+    float side = _DissolveMaskInvert < 0.0 ? -1.0 : 1.0;
+    float along = _DissolveAxis > 0.5 ? v_Local.y : v_Local.x;
+    float d = (along - _DissolveMaskOffset) * side;  // > 0 on the kept side
+    float band = max(_DissolveNoiseStrength, 0.0);
+    if (band < 1e-5) {
+        if (d < 0.0) discard;
+    } else {
+        float t = d / band + 0.5;  // 0 at the dissolved edge of the band, 1 at its kept edge
+        float scale = _DissolveNoiseScale > 0.0 ? _DissolveNoiseScale : 3.0;
+        float n = clamp(ValueNoise(v_Local / band * scale), 0.0, 0.999);
+        if (t <= n) discard;
+        // A thin rim just inside the cut takes the edge tint.
+        float rim = 1.0 - smoothstep(0.0, 0.08, t - n);
+        c.rgb = mix(c.rgb, c.rgb * _DissolveEdgeColor.rgb, rim);
+    }
+    if (_ApplyLight > 0.5) c.rgb *= texture(Lightmap_RT, gl_FragCoord.xy / max(u_TargetSize, vec2(1.0))).rgb;
+    o_Color = c;
+}

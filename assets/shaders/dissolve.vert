@@ -1,0 +1,18 @@
+#version 300 es
+// a_Local is the fragment's place in the sprite's own units (entity space before scale, pivot at 0),
+// or reference pixels from the centre for screen-space quads.
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec2 a_UV;
+layout(location = 2) in vec4 a_Color;
+layout(location = 3) in vec2 a_Local;
+uniform mat4 u_ViewProj;
+out vec2 v_UV;
+out vec4 v_Color;
+out vec2 v_Local;
+void main() {
+    v_UV = a_UV;
+    v_Color = a_Color;
+    v_Local = a_Local;
+    gl_Position = u_ViewProj * vec4(a_Position.xy, 0.0, 1.0);
+    gl_Position.z = 0.0;
+}

@@ -1,0 +1,100 @@
+#include "engine/render/camera.hpp"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/entity.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/render/command_list.hpp"
+#include "engine/render/render_registry.hpp"
+#include "engine/render/render_target.hpp"
+
+namespace engine {
+
+Camera::Camera() = default;
+Camera::~Camera() { RenderRegistry::Get().cameras.Remove(m_liveSlot); }
+
+void Camera::OnEnable() { RenderRegistry::Get().cameras.Add(this, m_liveSlot); }
+void Camera::OnDisable() { RenderRegistry::Get().cameras.Remove(m_liveSlot); }
+
+Camera* Camera::main() {
+    Camera* first = nullptr;
+    for (Camera* c : RenderRegistry::Get().cameras.items()) {
+        if (!c->IsAlive()) continue;
+        if (c->CompareTag("MainCamera")) return c;
+        // Registry order changes on removal; creation order (instance id) keeps "first" stable.
+        if (!first || c->InstanceId() < first->InstanceId()) first = c;
+    }
+    return first;
+}
+
+glm::vec2 Camera::targetSize() const {
+    if (m_target) return {float(m_target->width()), float(m_target->height())};
+    return {float(std::max(1, Screen::width())), float(std::max(1, Screen::height()))};
+}
+
+glm::vec4 Camera::pixelRect() const {
+    const glm::vec2 size = targetSize();
+    return {m_Rect.x * size.x, m_Rect.y * size.y, m_Rect.z * size.x, m_Rect.w * size.y};
+}
+
+float Camera::aspect() const {
+    const glm::vec4 r = pixelRect();
+    return r.w > 0.f ? r.z / r.w : 1.f;
+}
+
+glm::mat4 Camera::viewMatrix() const {
+    // Rotation about z only matters in 2D; scale never applies to a camera.
+    const Transform& t = transform();
+    glm::mat4 world = glm::translate(glm::mat4(1.f), t.position()) * glm::mat4_cast(t.rotation());
+    return glm::inverse(world);
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    const float h = m_OrthographicSize;
+    const float w = h * aspect();
+    return glm::ortho(-w, w, -h, h, m_NearClip, m_FarClip);
+}
+
+glm::mat4 Camera::viewProjection() const { return projectionMatrix() * viewMatrix(); }
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& _screen) const {
+    const glm::vec4 r = pixelRect();
+    const float nx = r.z > 0.f ? (_screen.x - r.x) / r.z * 2.f - 1.f : 0.f;
+    const float ny = r.w > 0.f ? (_screen.y - r.y) / r.w * 2.f - 1.f : 0.f;
+    const glm::mat4 inv = glm::inverse(viewProjection());
+    glm::vec4 w = inv * glm::vec4(nx, ny, 0.f, 1.f);
+    w /= w.w;
+    return {w.x, w.y, transform().position().z + _screen.z};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& _world) const {
+    const glm::vec4 r = pixelRect();
+    glm::vec4 c = viewProjection() * glm::vec4(_world, 1.f);
+    if (c.w != 0.f) c /= c.w;
+    return {r.x + (c.x * 0.5f + 0.5f) * r.z, r.y + (c.y * 0.5f + 0.5f) * r.w, _world.z - transform().position().z};
+}
+
+void Camera::WorldRect(glm::vec2& _min, glm::vec2& _max) const {
+    const glm::vec3 corners[4] = {ScreenToWorldPoint({pixelRect().x, pixelRect().y, 0.f}),
+                                  ScreenToWorldPoint({pixelRect().x + pixelRect().z, pixelRect().y, 0.f}),
+                                  ScreenToWorldPoint({pixelRect().x, pixelRect().y + pixelRect().w, 0.f}),
+                                  ScreenToWorldPoint({pixelRect().x + pixelRect().z, pixelRect().y + pixelRect().w, 0.f})};
+    _min = _max = glm::vec2(corners[0]);
+    for (const auto& c : corners) {
+        _min = glm::min(_min, glm::vec2(c));
+        _max = glm::max(_max, glm::vec2(c));
+    }
+}
+
+void Camera::AddCommandList(std::shared_ptr<CommandList> _list) {
+    if (_list && std::find(m_commandLists.begin(), m_commandLists.end(), _list) == m_commandLists.end()) m_commandLists.push_back(std::move(_list));
+}
+
+void Camera::RemoveCommandList(const std::shared_ptr<CommandList>& _list) {
+    m_commandLists.erase(std::remove(m_commandLists.begin(), m_commandLists.end(), _list), m_commandLists.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+#include "engine/render/render_system.hpp"
+#include "engine/render/render_system_impl.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <stb_image_write.h>
+
+#include "engine/core/entity.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/platform/event_pump.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/command_list.hpp"
+#include "engine/render/gl_context.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/render_registry.hpp"
+#include "engine/render/render_target.hpp"
+#include "engine/render/shader_cache.hpp"
+#include "engine/render/sprite_batcher.hpp"
+#include "engine/render/sprite_library.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_renderer.hpp"
+#include "engine/render/texture_cache.hpp"
+
+namespace engine {
+
+RenderRegistry& RenderRegistry::Get() {
+    static RenderRegistry r;
+    return r;
+}
+
+namespace {
+RenderSystem* g_current = nullptr;
+}
+
+void RenderSystem::Impl::Shutdown() {
+    if (eventToken >= 0) EventPump::RemoveHandler(eventToken);
+    eventToken = -1;
+    if (context) {
+        SDL_GL_MakeCurrent(window, context);
+        batcher.reset();
+        screenQuads.clear();
+        passTextures.clear();
+        globals = {};
+        TextRenderer::ClearCache();
+        TextureCache::Clear();
+        ShaderCache::Clear();
+        gl::SetContextAlive(false);
+        SDL_GL_DeleteContext(context);
+        context = nullptr;
+    }
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+    if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoInit = false;
+}
+
+RenderSystem::RenderSystem(RenderSettings::Mode _mode) : m_mode(_mode), m_impl(std::make_unique<Impl>()) { g_current = this; }
+
+RenderSystem::~RenderSystem() {
+    m_impl->Shutdown();
+    if (g_current == this) g_current = nullptr;
+}
+
+RenderSystem* RenderSystem::Current() { return g_current; }
+
+std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderSettings& _settings) {
+    const int w = std::max(1, _settings.width), h = std::max(1, _settings.height);
+    auto makeNull = [&](const std::string& _why) {
+        if (!_why.empty()) Log::Error("renderer: " + _why + "; running without drawing");
+        std::unique_ptr<RenderSystem> rs(new RenderSystem(RenderSettings::Null));
+        rs->m_width = w;
+        rs->m_height = h;
+        Screen::SetSize(w, h);
+        return rs;
+    };
+    if (_settings.mode == RenderSettings::Null) return makeNull("");
+    if (g_current && g_current->hasGL()) return makeNull("another renderer already owns the GL context");
+
+    // Offscreen runs need no display: SDL's offscreen driver gives an EGL surface on Mesa.
+    if (_settings.mode == RenderSettings::Offscreen && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::unique_ptr<RenderSystem> rs(new RenderSystem(_settings.mode));
+    Impl& im = *rs->m_impl;
+    // One reference to the video subsystem and the GL library is kept for the whole run: unloading the GL
+    // driver between renderers (tests make many) costs a reload and leaves the driver's own leftovers behind.
+    static const bool pinned = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)pinned;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const std::string err = SDL_GetError();
+        rs.reset();
+        return makeNull("SDL video failed (" + err + ")");
+    }
+    im.videoInit = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (_settings.mode == RenderSettings::Window) {
+        flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (_settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    } else {
+        flags |= SDL_WINDOW_HIDDEN;
+    }
+    im.window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!im.window) {
+        const std::string err = SDL_GetError();
+        rs.reset();
+        return makeNull("cannot open a window (" + err + ")");
+    }
+    im.context = SDL_GL_CreateContext(im.window);
+    if (!im.context) {
+        const std::string err = SDL_GetError();
+        rs.reset();
+        return makeNull("cannot create a GLES 3.0 context (" + err + ")");
+    }
+    SDL_GL_MakeCurrent(im.window, im.context);
+    if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
+        rs.reset();
+        return makeNull("the GL context is not GLES 3.0 or newer");
+    }
+    if (_settings.mode == RenderSettings::Window) SDL_GL_SetSwapInterval(_settings.vsync ? 1 : 0);
+    gl::SetContextAlive(true);
+    im.fullscreen = _settings.fullscreen;
+    im.batcher = std::make_unique<SpriteBatcher>();
+    int dw = w, dh = h;
+    SDL_GL_GetDrawableSize(im.window, &dw, &dh);
+    rs->m_width = dw;
+    rs->m_height = dh;
+    Screen::SetSize(dw, dh);
+    Screen::SetFullScreen(_settings.fullscreen);
+    RenderSystem* self = rs.get();
+    im.eventToken = EventPump::AddHandler([self](const SDL_Event& _e) {
+        Impl& i = *self->m_impl;
+        if (_e.type == SDL_WINDOWEVENT && i.window && _e.window.windowID == SDL_GetWindowID(i.window)) {
+            if (_e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                SDL_GL_GetDrawableSize(i.window, &self->m_width, &self->m_height);
+                Screen::SetSize(self->m_width, self->m_height);
+            } else if (_e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                Application::Quit();
+            }
+        } else if (_e.type == SDL_KEYDOWN && !_e.key.repeat) {
+            const bool altEnter = (_e.key.keysym.sym == SDLK_RETURN || _e.key.keysym.sym == SDLK_KP_ENTER) && (_e.key.keysym.mod & KMOD_ALT);
+            if (_e.key.keysym.sym == SDLK_F11 || altEnter) self->SetFullscreen(!i.fullscreen);
+        }
+    });
+    Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " + std::to_string(dw) + "x" + std::to_string(dh));
+    return rs;
+}
+
+void RenderSystem::SetFullscreen(bool _on) {
+    if (!m_impl->window || m_mode != RenderSettings::Window) return;
+    if (SDL_SetWindowFullscreen(m_impl->window, _on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("renderer: fullscreen switch failed: ") + SDL_GetError());
+        return;
+    }
+    m_impl->fullscreen = _on;
+    Screen::SetFullScreen(_on);
+    SDL_GL_GetDrawableSize(m_impl->window, &m_width, &m_height);
+    Screen::SetSize(m_width, m_height);
+}
+
+bool RenderSystem::RequestScreenshot(const std::string& _path) {
+    if (!hasGL()) {
+        Log::Error("screenshot " + _path + ": the null renderer has no pixels");
+        return false;
+    }
+    m_impl->screenshots.push_back(_path);
+    return true;
+}
+
+bool RenderSystem::ReadFrame(std::vector<std::uint8_t>& _rgba, int& _width, int& _height) {
+    if (!hasGL()) return false;
+    _width = m_width;
+    _height = m_height;
+    const std::size_t row = std::size_t(m_width) * 4;
+    std::vector<std::uint8_t> raw(row * std::size_t(m_height));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL's rows run bottom-up; images run top-down.
+    _rgba.resize(raw.size());
+    for (int y = 0; y < m_height; ++y)
+        std::copy_n(&raw[std::size_t(m_height - 1 - y) * row], row, &_rgba[std::size_t(y) * row]);
+    return true;
+}
+
+void RenderSystem::AddCommandList(std::shared_ptr<CommandList> _list) {
+    if (_list && std::find(m_impl->lists.begin(), m_impl->lists.end(), _list) == m_impl->lists.end()) m_impl->lists.push_back(std::move(_list));
+}
+
+void RenderSystem::RemoveCommandList(const std::shared_ptr<CommandList>& _list) {
+    auto& l = m_impl->lists;
+    l.erase(std::remove(l.begin(), l.end(), _list), l.end());
+}
+
+void RenderSystem::DrawScreenQuad(const glm::vec4& _rect, const std::shared_ptr<Texture>& _texture, const glm::vec4& _uv, const Color& _color,
+                                  const Material* _material, int _order, const glm::vec4& _localRect) {
+    if (!hasGL()) return;
+    m_impl->screenQuads.push_back({_rect, _uv, _localRect, _texture, _color, _material ? *_material : Material(), _order});
+}
+
+}  // namespace engine

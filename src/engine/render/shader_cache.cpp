@@ -1,0 +1,172 @@
+#include "engine/render/shader_cache.hpp"
+
+#include <memory>
+#include <unordered_map>
+
+#include "engine/core/log.hpp"
+#include "engine/io/file_system.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/sprite_library.hpp"
+
+namespace engine {
+
+namespace {
+
+// Built in so a broken or missing asset folder still draws something recognisable.
+const char* kBuiltinVert = R"(#version 300 es
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec2 a_UV;
+layout(location = 2) in vec4 a_Color;
+layout(location = 3) in vec2 a_Local;
+uniform mat4 u_ViewProj;
+out vec2 v_UV;
+out vec4 v_Color;
+void main() {
+    v_UV = a_UV;
+    v_Color = a_Color;
+    gl_Position = u_ViewProj * vec4(a_Position.xy, 0.0, 1.0);
+    gl_Position.z = 0.0;
+}
+)";
+const char* kBuiltinFrag = R"(#version 300 es
+precision mediump float;
+in vec2 v_UV;
+in vec4 v_Color;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+out vec4 o_Color;
+void main() { o_Color = texture(_MainTex, v_UV) * v_Color * _Color; }
+)";
+
+struct State {
+    std::unordered_map<std::string, std::unique_ptr<ShaderProgram>> programs;
+    std::unique_ptr<ShaderProgram> builtin;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+GLuint Compile(GLenum _stage, const std::string& _source, std::string& _error) {
+    GLuint sh = glCreateShader(_stage);
+    const char* src = _source.c_str();
+    glShaderSource(sh, 1, &src, nullptr);
+    glCompileShader(sh);
+    GLint ok = 0;
+    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(sh, GL_INFO_LOG_LENGTH, &len);
+        std::string log(static_cast<std::size_t>(std::max(len, 1)), '\0');
+        glGetShaderInfoLog(sh, len, nullptr, log.data());
+        while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+        _error = log;
+        glDeleteShader(sh);
+        return 0;
+    }
+    return sh;
+}
+
+bool Build(ShaderProgram& _p, const std::string& _vert, const std::string& _frag, std::string& _error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, _vert, _error);
+    if (!vs) {
+        _error = "vertex shader: " + _error;
+        return false;
+    }
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, _frag, _error);
+    if (!fs) {
+        glDeleteShader(vs);
+        _error = "fragment shader: " + _error;
+        return false;
+    }
+    GLuint prog = glCreateProgram();
+    glAttachShader(prog, vs);
+    glAttachShader(prog, fs);
+    glBindAttribLocation(prog, kAttrPosition, "a_Position");
+    glBindAttribLocation(prog, kAttrUV, "a_UV");
+    glBindAttribLocation(prog, kAttrColor, "a_Color");
+    glBindAttribLocation(prog, kAttrLocal, "a_Local");
+    glLinkProgram(prog);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(prog, GL_INFO_LOG_LENGTH, &len);
+        std::string log(static_cast<std::size_t>(std::max(len, 1)), '\0');
+        glGetProgramInfoLog(prog, len, nullptr, log.data());
+        while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+        _error = "link: " + log;
+        glDeleteProgram(prog);
+        return false;
+    }
+    _p.program = prog;
+    GLint count = 0;
+    glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
+    int unit = 0;
+    glUseProgram(prog);
+    for (GLint i = 0; i < count; ++i) {
+        char name[256];
+        GLsizei len = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(prog, static_cast<GLuint>(i), sizeof name, &len, &size, &type, name);
+        ShaderUniform u;
+        u.name.assign(name, static_cast<std::size_t>(len));
+        if (auto br = u.name.find('['); br != std::string::npos) u.name.resize(br);
+        u.location = glGetUniformLocation(prog, u.name.c_str());
+        u.type = type;
+        if (type == GL_SAMPLER_2D) {
+            u.textureUnit = unit++;
+            glUniform1i(u.location, u.textureUnit);
+        }
+        if (u.name == "u_ViewProj") _p.viewProj = u.location;
+        _p.uniforms.push_back(std::move(u));
+    }
+    glUseProgram(0);
+    return true;
+}
+
+const ShaderProgram& Builtin() {
+    auto& b = S().builtin;
+    if (!b) {
+        b = std::make_unique<ShaderProgram>();
+        b->path = "<builtin sprite>";
+        b->fallback = true;
+        std::string err;
+        if (!Build(*b, kBuiltinVert, kBuiltinFrag, err)) Log::Error("built-in sprite shader failed: " + err);
+    }
+    return *b;
+}
+
+}  // namespace
+
+const ShaderProgram& ShaderCache::Get(const std::string& _assetPath) {
+    const std::string& path = _assetPath.empty() ? std::string(Material::kDefaultShader) : _assetPath;
+    const std::string vertFile = SpriteLibrary::AssetPath(path + ".vert");
+    auto& slot = S().programs[vertFile];
+    if (slot) return slot->program ? *slot : (path == Material::kDefaultShader ? Builtin() : Get(Material::kDefaultShader));
+    slot = std::make_unique<ShaderProgram>();
+    slot->path = path;
+    const auto vert = FileSystem::ReadFile(vertFile);
+    const auto frag = FileSystem::ReadFile(SpriteLibrary::AssetPath(path + ".frag"));
+    std::string error;
+    if (!vert || !frag) error = "missing " + std::string(!vert ? path + ".vert" : path + ".frag");
+    else Build(*slot, *vert, *frag, error);
+    if (slot->program) return *slot;
+    if (path == Material::kDefaultShader) {
+        Log::Error("shader " + path + ": " + error + "; using the built-in sprite shader");
+        return Builtin();
+    }
+    Log::Error("shader " + path + ": " + error + "; falling back to " + Material::kDefaultShader);
+    return Get(Material::kDefaultShader);
+}
+
+void ShaderCache::Clear() {
+    // Programs die with their context; only forget them here.
+    S().programs.clear();
+    S().builtin.reset();
+}
+
+}  // namespace engine

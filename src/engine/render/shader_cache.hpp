@@ -1,0 +1,37 @@
+#pragma once
+// Render-folder internal: GLSL ES 3.00 programs loaded from the asset folder, cached by asset path.
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+namespace engine {
+
+/// Vertex attribute slots every engine shader uses.
+enum ShaderAttribute : GLuint { kAttrPosition = 0, kAttrUV = 1, kAttrColor = 2, kAttrLocal = 3 };
+
+struct ShaderUniform {
+    std::string name;
+    GLint location = -1;
+    GLenum type = 0;
+    int textureUnit = -1;
+};
+
+struct ShaderProgram {
+    GLuint program = 0;
+    std::string path;
+    std::vector<ShaderUniform> uniforms;
+    GLint viewProj = -1;
+    /// True when this is the plain sprite shader standing in for one that failed to build.
+    bool fallback = false;
+};
+
+class ShaderCache {
+public:
+    /// The program for "shaders/NAME" (NAME.vert + NAME.frag). A missing file or a compile/link error is
+    /// logged once with the driver's message and answers the plain sprite shader.
+    static const ShaderProgram& Get(const std::string& _assetPath);
+    static void Clear();
+};
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#include "engine/render/texture.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <stb_image.h>
+
+#include "engine/core/log.hpp"
+#include "engine/render/gl_context.hpp"
+#include "engine/render/render_target.hpp"
+#include "engine/render/texture_cache.hpp"
+
+namespace engine {
+
+namespace gl {
+namespace {
+unsigned g_generation = 0;
+unsigned g_counter = 0;
+}  // namespace
+unsigned ContextGeneration() { return g_generation; }
+void SetContextAlive(bool _alive) {
+    if (_alive) g_generation = ++g_counter;
+    else g_generation = 0;
+}
+}  // namespace gl
+
+namespace {
+std::atomic<std::uint64_t> g_nextTextureId{1};
+
+struct CacheState {
+    std::unordered_map<std::string, std::shared_ptr<Texture>> byPath;
+    std::shared_ptr<Texture> placeholder, white, dot;
+};
+CacheState& Cache() {
+    static CacheState s;
+    return s;
+}
+}  // namespace
+
+Texture::Texture(int _width, int _height, unsigned _handle, std::string _path, bool _placeholder)
+    : m_width(_width), m_height(_height), m_handle(_handle), m_contextGeneration(gl::ContextGeneration()), m_path(std::move(_path)),
+      m_placeholder(_placeholder), m_id(g_nextTextureId++) {}
+
+Texture::~Texture() {
+    if (m_handle && m_contextGeneration != 0 && m_contextGeneration == gl::ContextGeneration()) {
+        GLuint h = m_handle;
+        glDeleteTextures(1, &h);
+    }
+}
+
+std::shared_ptr<Texture> TextureCache::FromPixels(int _width, int _height, const std::uint8_t* _rgba, Texture::Filter _filter, std::string _path,
+                                                  bool _placeholder) {
+    GLuint h = 0;
+    if (gl::ContextGeneration() != 0) {
+        glGenTextures(1, &h);
+        glBindTexture(GL_TEXTURE_2D, h);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, _rgba);
+        const GLint f = _filter == Texture::Filter::Point ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return std::make_shared<Texture>(_width, _height, h, std::move(_path), _placeholder);
+}
+
+std::shared_ptr<Texture> TextureCache::Placeholder() {
+    auto& s = Cache().placeholder;
+    if (!s) {
+        constexpr int n = 64, cell = 8;
+        std::vector<std::uint8_t> px(n * n * 4);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const bool magenta = ((x / cell) + (y / cell)) % 2 == 0;
+                std::uint8_t* p = &px[(y * n + x) * 4];
+                p[0] = magenta ? 255 : 0;
+                p[1] = 0;
+                p[2] = magenta ? 255 : 0;
+                p[3] = 255;
+            }
+        s = FromPixels(n, n, px.data(), Texture::Filter::Point, "<placeholder>", true);
+    }
+    return s;
+}
+
+std::shared_ptr<Texture> TextureCache::White() {
+    auto& s = Cache().white;
+    if (!s) {
+        const std::uint8_t px[4] = {255, 255, 255, 255};
+        s = FromPixels(1, 1, px, Texture::Filter::Point, "<white>");
+    }
+    return s;
+}
+
+std::shared_ptr<Texture> TextureCache::ParticleDot() {
+    auto& s = Cache().dot;
+    if (!s) {
+        constexpr int n = 32;
+        std::vector<std::uint8_t> px(n * n * 4);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float dx = (x + 0.5f) / n * 2.f - 1.f, dy = (y + 0.5f) / n * 2.f - 1.f;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float a = d >= 1.f ? 0.f : (d < 0.6f ? 1.f : (1.f - d) / 0.4f);
+                std::uint8_t* p = &px[(y * n + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<std::uint8_t>(a * 255.f + 0.5f);
+            }
+        s = FromPixels(n, n, px.data(), Texture::Filter::Linear, "<particle>");
+    }
+    return s;
+}
+
+std::shared_ptr<Texture> TextureCache::Load(const std::string& _path, Texture::Filter _filter) {
+    auto& slot = Cache().byPath[_path + (_filter == Texture::Filter::Point ? "|p" : "|l")];
+    if (slot) return slot;
+    int w = 0, h = 0, comp = 0;
+    stbi_uc* data = stbi_load(_path.c_str(), &w, &h, &comp, 4);
+    if (!data) {
+        Log::Error("texture " + _path + ": cannot load (" + std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
+                   "); drawing a checker instead");
+        slot = Placeholder();
+        return slot;
+    }
+    slot = FromPixels(w, h, data, _filter, _path);
+    stbi_image_free(data);
+    return slot;
+}
+
+namespace {
+unsigned g_textureGeneration = 1;
+}
+unsigned TextureCache::Generation() { return g_textureGeneration; }
+
+void TextureCache::Clear() {
+    ++g_textureGeneration;
+    Cache().byPath.clear();
+    Cache().placeholder.reset();
+    Cache().white.reset();
+    Cache().dot.reset();
+}
+
+// ---- Render targets -------------------------------------------------------------------------------------
+
+std::shared_ptr<RenderTarget> RenderTarget::Create(int _width, int _height, Texture::Filter _filter) {
+    std::shared_ptr<RenderTarget> rt(new RenderTarget());
+    _width = std::max(1, _width);
+    _height = std::max(1, _height);
+    rt->m_texture = TextureCache::FromPixels(_width, _height, nullptr, _filter, "<target>");
+    rt->m_contextGeneration = gl::ContextGeneration();
+    if (rt->m_contextGeneration != 0) {
+        GLuint fb = 0;
+        glGenFramebuffers(1, &fb);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt->m_texture->handle(), 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("render target: framebuffer incomplete");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        rt->m_framebuffer = fb;
+    }
+    return rt;
+}
+
+RenderTarget::~RenderTarget() {
+    if (m_framebuffer && m_contextGeneration == gl::ContextGeneration()) {
+        GLuint fb = m_framebuffer;
+        glDeleteFramebuffers(1, &fb);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+/// A GPU texture owned through shared_ptr. In null-renderer runs it carries only its size (handle 0).
+class Texture {
+public:
+    enum class Filter { Linear, Point };
+
+    /// Wraps an existing GL texture name (0 for none); made by the texture cache and render targets.
+    Texture(int _width, int _height, unsigned _handle, std::string _path = {}, bool _placeholder = false);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    /// Size in pixels.
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    /// The GL texture name; 0 when there is no GL context. Only the render folder reads it.
+    unsigned handle() const { return m_handle; }
+    /// The asset path it came from; empty for textures made at run time.
+    const std::string& path() const { return m_path; }
+    /// True for the checker stand-in of a missing or unreadable image.
+    bool placeholder() const { return m_placeholder; }
+    /// Unique per texture for the run; the batcher sorts by it.
+    std::uint64_t id() const { return m_id; }
+
+private:
+    int m_width;
+    int m_height;
+    unsigned m_handle;
+    unsigned m_contextGeneration;
+    std::string m_path;
+    bool m_placeholder;
+    std::uint64_t m_id;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Render-folder internal: decoding PNGs into GL textures, cached by path.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/texture.hpp"
+
+namespace engine {
+
+class TextureCache {
+public:
+    /// The texture at an absolute PNG path; a missing or corrupt file answers the checker and logs once.
+    static std::shared_ptr<Texture> Load(const std::string& _path, Texture::Filter _filter = Texture::Filter::Linear);
+    /// Magenta/black checker used for anything that cannot be read.
+    static std::shared_ptr<Texture> Placeholder();
+    /// 1×1 white, bound to samplers nobody set.
+    static std::shared_ptr<Texture> White();
+    /// Soft round dot for particles.
+    static std::shared_ptr<Texture> ParticleDot();
+    /// A texture from RGBA8 rows (top row first).
+    static std::shared_ptr<Texture> FromPixels(int _width, int _height, const std::uint8_t* _rgba, Texture::Filter _filter,
+                                               std::string _path = {}, bool _placeholder = false);
+    /// Drops every cached texture (on context loss and between tests).
+    static void Clear();
+    /// Grows at every Clear(); holders of cached textures reload when it changes.
+    static unsigned Generation();
+};
+
+}  // namespace engine

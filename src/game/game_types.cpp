@@ -5,7 +5,11 @@
 #include "engine/input/input_types.hpp"
 #include "engine/physics/physics_types.hpp"
 #include "engine/render/render_types.hpp"
+#include "game/effects/effects_types.hpp"
+#include "game/level/level_types.hpp"
+#include "game/level/trigger_types.hpp"
 #include "game/player/input_layer_types.hpp"
+#include "game/player/player_types.hpp"
 #include "game/progress/progress_records.hpp"
 #include "game/progress/progress_types.hpp"
 
@@ -21,6 +25,11 @@ void RegisterAllTypes() {
     engine::RegisterAudioTypes();
     engine::RegisterInputTypes();
     RegisterInputLayerTypes();
+    // Bases first: the triggers and props derive from components registered here.
+    RegisterLevelTypes();
+    RegisterTriggerTypes();
+    RegisterPlayerTypes();
+    RegisterEffectTypes();
     RegisterProgressRecords();
     RegisterProgressTypes();
 }

@@ -334,9 +334,12 @@ void Engine::Destroy(Object* _object, float _delay) {
         c->Life()->destroyRequested = true;
     }
     // Keep the object reachable for the flush even though refs now read null.
-    Ref<Object> r;
     m_destroyQueue.push_back(Ref<Object>(_object));
-    if (!m_inFrame) FlushDestroyed();
+    if (!m_inFrame && m_lifecycleDepth == 0) FlushDestroyed();
+}
+
+void Engine::EndLifecycleDispatch() {
+    if (--m_lifecycleDepth == 0 && !m_inFrame) FlushDestroyed();
 }
 
 void Engine::DestroyImmediate(Object* _object) {

@@ -96,6 +96,10 @@ public:
     void StopRoutinesOf(Behaviour& _owner);
     void QueueStart(Component& _c);
     void RemoveBehaviour(Behaviour& _b);
+    /// Lifecycle hooks running outside a frame (activation cascades, scene wake-up) hold destruction back
+    /// until the outermost one ends, so a hook that destroys things never frees what the cascade still walks.
+    void BeginLifecycleDispatch() { ++m_lifecycleDepth; }
+    void EndLifecycleDispatch();
 
 private:
     friend class ObjectLifecycle;
@@ -126,6 +130,7 @@ private:
     std::vector<Ref<Object>> m_destroyQueue;
     std::vector<std::pair<double, Ref<Object>>> m_delayedDestroy;
     bool m_inFrame = false;
+    int m_lifecycleDepth = 0;
     Engine* m_previous = nullptr;
 };
 

@@ -34,9 +34,12 @@ Component* Entity::AttachComponent(std::unique_ptr<Component> _component, const 
     m_components.push_back(std::move(_component));
     if (Engine* e = Engine::Current()) e->OnComponentAttached(*c, _hooks);
     if (m_activeInHierarchy) {
+        Engine* engine = Engine::Current();
+        if (engine) engine->BeginLifecycleDispatch();
         c->m_awoken = true;
         c->Awake();
-        ObjectLifecycle::RefreshComponent(*c);
+        if (c->IsAlive()) ObjectLifecycle::RefreshComponent(*c);
+        if (engine) engine->EndLifecycleDispatch();
     }
     return c;
 }

@@ -12,6 +12,19 @@ namespace engine {
 
 namespace {
 
+// Holds destruction back while lifecycle hooks run (see Engine::BeginLifecycleDispatch).
+struct DispatchScope {
+    Engine* engine = Engine::Current();
+    DispatchScope() {
+        if (engine) engine->BeginLifecycleDispatch();
+    }
+    ~DispatchScope() {
+        if (engine) engine->EndLifecycleDispatch();
+    }
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+};
+
 std::vector<Ref<Component>> Snapshot(const Entity& _e) {
     std::vector<Ref<Component>> out;
     out.reserve(_e.components().size());
@@ -30,6 +43,7 @@ std::vector<Ref<Entity>> Children(const Entity& _e) {
 }  // namespace
 
 void ObjectLifecycle::RefreshComponent(Component& _c) {
+    DispatchScope scope;
     const bool now = _c.m_enabled && _c.m_awoken && !_c.m_destroyQueued && _c.m_entity->activeInHierarchy();
     if (now == _c.m_activeAndEnabled) return;
     _c.m_activeAndEnabled = now;
@@ -64,6 +78,7 @@ void ObjectLifecycle::ApplyActivation(Entity& _e, bool _parentActive) {
 }
 
 void ObjectLifecycle::RefreshActivation(Entity& _e) {
+    DispatchScope scope;
     const Transform* p = _e.transform().parent();
     ApplyActivation(_e, p ? p->entity().activeInHierarchy() : true);
 }

@@ -192,8 +192,10 @@ Scene* SceneManager::Install(const std::string& _name, int _buildIndex, const st
     // Wake in file order; an Awake may load or destroy things, so walk a snapshot.
     std::vector<Ref<Entity>> wake;
     for (auto& r : raw->m_roots) wake.emplace_back(r.get());
+    m_engine.BeginLifecycleDispatch();
     for (auto& w : wake)
         if (Entity* e = w.get()) ObjectLifecycle::RefreshActivation(*e);
+    m_engine.EndLifecycleDispatch();
     RaiseLoaded(*raw, _mode);
     return raw;
 }

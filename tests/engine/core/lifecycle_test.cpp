@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/registry.hpp"
 #include "support/temp_dir.hpp"
 #include "test_types.hpp"
 
@@ -175,4 +176,31 @@ TEST_F(LifecycleTest, LookupsByTagNameAndComponent) {
     EXPECT_NE(a->GetComponentInChildren<core_test::Linker>(true), nullptr);
     EXPECT_EQ(e.FindObjectsOfType<core_test::Linker>().size(), 0u);
     EXPECT_EQ(e.FindObjectsOfType<core_test::Linker>(true).size(), 1u);
+}
+
+namespace {
+// A second manager removes itself as soon as it wakes, as the game's shared instances do.
+class SelfRemover : public Behaviour {
+public:
+    static inline int alive = 0;
+    void Awake() override {
+        if (alive++ > 0) Engine::Current()->Destroy(&entity());
+    }
+    void OnDestroy() override { --alive; }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, DestroyInAwakeDuringALoadOutsideAFrameIsSafe) {
+    TypeRegistry::Get().AddComponent<SelfRemover>("SelfRemover");
+    Engine e(Config());
+    SelfRemover::alive = 0;
+    e.scenes().LoadSceneFromText("S", R"({"entities": [
+      {"id": 1, "name": "first", "components": [{"type": "SelfRemover"}]},
+      {"id": 2, "name": "second", "components": [{"type": "SelfRemover"}, {"type": "Recorder"}]},
+      {"id": 3, "name": "kid", "parent": 2, "components": [{"type": "Recorder"}]}]})");
+    EXPECT_NE(e.Find("first"), nullptr);
+    EXPECT_EQ(e.Find("second"), nullptr);  // gone once the load's wake-up ended
+    EXPECT_EQ(SelfRemover::alive, 1);
+    e.RunFrames(2);
+    EXPECT_EQ(SelfRemover::alive, 1);
 }

@@ -1,0 +1,64 @@
+#include "game/level/abilities_sphere.hpp"
+
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/entity.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/sprite_library.hpp"
+#include "game/effects/effect_pool.hpp"
+#include "game/progress/level_properties.hpp"
+
+namespace ozla {
+
+namespace {
+
+// The material wants an asset path; atlas sprites name their texture through the atlas.
+std::string TextureAssetOf(const engine::SpriteRef& _sprite) {
+    const std::string& full = engine::SpriteLibrary::Resolve(_sprite).texturePath;
+    const std::string base = engine::SpriteLibrary::AssetPath("");
+    if (!base.empty() && full.compare(0, base.size(), base) == 0) return full.substr(base.size());
+    return full.empty() ? _sprite.asset : full;
+}
+
+}  // namespace
+
+void AbilitiesSphere::OnEnable() {
+    const int index = LevelProperties::lostPowerIndex;
+    if (index >= 0 && index < static_cast<int>(m_PossiblePowersSprites.size())) {
+        const std::string texture = TextureAssetOf(m_PossiblePowersSprites[static_cast<std::size_t>(index)]);
+        // Our particle systems have no separate trail renderer; every system of the sphere shows the icon.
+        for (engine::ParticleSystem* ps : entity().GetComponentsInChildren<engine::ParticleSystem>(true))
+            ps->m_Material.SetTexture("_MainTex", texture);
+        if (engine::ParticleSystem* own = m_ParticleSystemRenderer.get()) own->m_Material.SetTexture("_MainTex", texture);
+    } else {
+        engine::Log::Error("AbilitiesSphere on '" + name() + "': no icon for lost ability " + std::to_string(index));
+    }
+    if (auto* ps = entity().GetComponentInChildren<engine::ParticleSystem>()) ps->Play(true);
+    StartRoutine(Fly());
+}
+
+engine::Routine AbilitiesSphere::Fly() {
+    engine::Transform& t = transform();
+    glm::vec3 from = t.position();
+    glm::vec3 to = from + glm::vec3(0.f, 1.f, 0.f) * GoUpDistance;
+    for (float elapsed = 0.f; elapsed < GoUpTime; elapsed += engine::Time::deltaTime()) {
+        t.SetPosition(from + (to - from) * (elapsed / GoUpTime));
+        co_await engine::NextFrame{};
+    }
+    t.SetPosition(to);
+    co_await engine::WaitSeconds{WaitTime};
+    from = t.position();
+    to = LevelProperties::sharedPointToGo;
+    for (float elapsed = 0.f; elapsed < GoToPointTime; elapsed += engine::Time::deltaTime()) {
+        t.SetPosition(from + (to - from) * (elapsed / GoToPointTime));
+        co_await engine::NextFrame{};
+    }
+    t.SetPosition(to);
+    EffectPool::DestroyPoolObject(&entity());
+}
+
+}  // namespace ozla

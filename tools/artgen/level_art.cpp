@@ -1,5 +1,6 @@
 #include "level_art.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace artgen {
@@ -64,12 +65,14 @@ Canvas Wall(const WorldStyle& _s, int _units, bool _climbable) {
 }
 
 Canvas Edge(bool _horizontal, const WorldStyle& _s) {
-    // A glowing strip that rides the shrinking collider's edge.
-    Canvas c(_horizontal ? 16 : kUnit, _horizontal ? kUnit / 2 : 16);
+    // One unit of glowing rim that the dissolve stretches over the part of the platform still standing:
+    // along the top of a slab, along both sides of a wall.
+    Canvas c(kUnit, _horizontal ? kUnit / 2 : kUnit);
     for (int y = 0; y < c.height(); ++y)
         for (int x = 0; x < c.width(); ++x) {
-            const float t = _horizontal ? std::abs(x - 8.f) / 8.f : std::abs(y - 8.f) / 8.f;
-            c.Blend(x, y, _s.accent, (1.f - t) * 0.8f);
+            const float d = _horizontal ? static_cast<float>(y) : static_cast<float>(std::min(x, c.width() - 1 - x));
+            const float a = std::max(0.f, 1.f - d / 10.f);
+            if (a > 0.f) c.Blend(x, y, _s.accent, a * a * 0.55f);
         }
     return c;
 }
@@ -84,8 +87,8 @@ void DrawLevelPieces(Sheet& _s, const WorldStyle& _st) {
         _s.Add("wall_plain_" + std::to_string(u), Wall(_st, u, false), {0.f, 0.f});
         _s.Add("wall_climb_" + std::to_string(u), Wall(_st, u, true), {0.f, 0.f});
     }
-    _s.Add("edge_h", Edge(true, _st), {0.5f, 0.f});
-    _s.Add("edge_v", Edge(false, _st), {0.f, 0.5f});
+    _s.Add("edge_h", Edge(true, _st), {0.f, 0.f});
+    _s.Add("edge_v", Edge(false, _st), {0.f, 0.f});
 }
 
 void DrawCommonPieces(Sheet& _s) {

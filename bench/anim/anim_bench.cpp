@@ -97,4 +97,3 @@ BENCHMARK(BM_EngineFrame)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -60,4 +60,3 @@ BENCHMARK(BM_Mix16Voices)
     ->Args({48000, 16})
     ->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

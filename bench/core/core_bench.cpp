@@ -101,4 +101,3 @@ BENCHMARK(BM_CopyTemplate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

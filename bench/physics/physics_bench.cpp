@@ -178,4 +178,3 @@ BENCHMARK(BM_StageStep_Ratio);
 
 }  // namespace
 
-BENCHMARK_MAIN();

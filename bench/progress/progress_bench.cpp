@@ -119,4 +119,3 @@ BENCHMARK(BM_SaveKeyDerivation)->Unit(benchmark::kMicrosecond)->Repetitions(7)->
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -109,4 +109,3 @@ void BM_Sprites20000(benchmark::State& _state) { RunFrames(_state, 20000); }
 // Real time is the frame time that matters; llvmpipe's raster threads also count as process CPU time.
 BENCHMARK(BM_Sprites5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sprites20000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();

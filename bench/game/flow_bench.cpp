@@ -62,4 +62,4 @@ BENCHMARK(BM_EnterStageThroughLoadWorld)->Arg(0)->Arg(1)->Arg(14)->Unit(benchmar
 
 }  // namespace
 
-// main() is bench_main.cpp.
+// main() comes from benchmark_main.

@@ -8,6 +8,7 @@
 #include "game/effects/effects_types.hpp"
 #include "game/level/level_types.hpp"
 #include "game/level/trigger_types.hpp"
+#include "game/localization/localization_types.hpp"
 #include "game/player/input_layer_types.hpp"
 #include "game/player/player_types.hpp"
 #include "game/progress/progress_records.hpp"
@@ -30,6 +31,7 @@ void RegisterAllTypes() {
     RegisterTriggerTypes();
     RegisterPlayerTypes();
     RegisterEffectTypes();
+    RegisterLocalizationTypes();
     RegisterProgressRecords();
     RegisterProgressTypes();
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object.hpp"
+#include "game/progress/player_stats.hpp"
 
 namespace ozla {
 
@@ -16,6 +17,7 @@ public:
     static LogicGame* SharedInstance;
 
     bool m_LevelDesign = false;
+    ozla::PlayerStats m_playerStats;
     engine::Ref<Player> m_Player;
     engine::Ref<DeathMovement> m_DeathMovement;
     int m_Lives = 0;
@@ -25,6 +27,7 @@ public:
     int m_world = 0;
     int m_level = 0;
 
+    const ozla::PlayerStats& PlayerStats() const { return m_playerStats; }
     int World() const { return m_world; }
     int Level() const { return m_level; }
 

@@ -1,0 +1,103 @@
+// One frame of the playground with the heroine running: input, fixed step, updates, animators (no drawing).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "engine/anim/animation_system.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/physics/physics_system.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/render/render_system.hpp"
+#include "game/game_types.hpp"
+#include "game/player/player.hpp"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+// Counts every heap allocation of the process, so steady play can be checked for allocation-free frames.
+// GCC cannot see that this operator new and delete are a matching pair over malloc/free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t _n) {
+    ++g_allocations;
+    if (void* p = std::malloc(_n ? _n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* _p) noexcept { std::free(_p); }
+void operator delete(void* _p, std::size_t) noexcept { std::free(_p); }
+
+namespace {
+
+struct Playground {
+    std::unique_ptr<engine::Engine> engine;
+    engine::InputSystem* input = nullptr;
+
+    Playground() {
+        engine::Log::SetEcho(false);
+        ozla::RegisterAllTypes();
+        engine::Screen::SetSize(1920, 1080);
+        const std::string data = (std::filesystem::temp_directory_path() / "ozla-bench-playground").string();
+        engine = std::make_unique<engine::Engine>(engine::EngineConfig{.dataPath = data, .lockstep = true, .headless = true});
+        input = engine->AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
+        engine->AddSystem(std::make_unique<engine::PhysicsSystem>())->LoadSettingsFromAssets();
+        engine->AddSystem(std::make_unique<engine::AnimationSystem>());
+        engine->AddSystem(engine::AudioSystem::Create({.sink = engine::AudioSettings::Null}));
+        engine->AddSystem(engine::RenderSystem::Create({.mode = engine::RenderSettings::Null}));
+        engine->scenes().LoadScene("Playground");
+        engine->RunFrames(30);
+        // The first tap starts the run; she then runs along the first platform by herself.
+        input->InjectTouch(5, engine::TouchAction::Down, {1500, 500});
+        engine->RunFrames(1);
+        input->InjectTouch(5, engine::TouchAction::Up, {1500, 500});
+        engine->RunFrames(2);
+    }
+    bool Running() const {
+        engine::Entity* e = engine->FindWithTag("Player");
+        auto* p = e ? e->GetComponent<ozla::Player>() : nullptr;
+        return p && p->isActive();
+    }
+};
+
+void BM_PlaygroundFrame(benchmark::State& _state) {
+    Playground pg;
+    if (!pg.Running()) {
+        _state.SkipWithError("the heroine did not start running");
+        return;
+    }
+    long long frames = 0;
+    const long long before = g_allocations.load();
+    for (auto _ : _state) {
+        pg.engine->RunFrames(1);
+        ++frames;
+        // Her first platform is 3 units long: reload the stage before she runs off it, outside the timing.
+        if (frames % 20 == 0) {
+            _state.PauseTiming();
+            _state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+            pg = Playground();
+            _state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_PlaygroundFrame)->Unit(benchmark::kMicrosecond);
+
+// Heap allocations over 20 frames of steady running (the counter is the point; the time is not).
+void BM_PlaygroundAllocations(benchmark::State& _state) {
+    for (auto _ : _state) {
+        _state.PauseTiming();
+        Playground pg;
+        pg.engine->RunFrames(3);
+        _state.ResumeTiming();
+        const long long before = g_allocations.load();
+        pg.engine->RunFrames(20);
+        _state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / 20.0;
+    }
+}
+BENCHMARK(BM_PlaygroundAllocations)->Iterations(3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

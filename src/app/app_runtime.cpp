@@ -17,6 +17,7 @@
 #include "engine/platform/statistics.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/game_types.hpp"
+#include "game/progress/scenes.hpp"
 
 namespace ozla {
 
@@ -52,11 +53,6 @@ int RunApp(const AppOptions& _o) {
         std::fprintf(stderr, "ozla: asset folder '%s' does not exist\n", _o.assetsDir.c_str());
         return 1;
     }
-    if (_o.stageWorld >= 0) {
-        std::fprintf(stderr, "ozla: --stage needs the world catalogue, which this build does not have yet\n");
-        return 2;
-    }
-
     engine::EngineConfig config;
     config.headless = _o.headless;
     config.lockstep = _o.headless;
@@ -79,15 +75,38 @@ int RunApp(const AppOptions& _o) {
         return 1;
     }
 
-    std::string scene = _o.scene;
-    if (scene.empty()) scene = engine.scenes().NameOfBuildIndex(0);
-    if (scene.empty()) {
-        std::fprintf(stderr, "ozla: no scene given and no build list in %s\n", engine.files().assetPath().c_str());
-        return 1;
-    }
-    if (!engine.scenes().LoadScene(scene)) {
-        std::fprintf(stderr, "ozla: scene '%s' not found\n", scene.c_str());
-        return 1;
+    if (_o.stageWorld >= 0) {
+        // Through the scene flow, with the persistent managers up, as the map would enter it.
+        if (!engine.scenes().LoadScene("ThingsToLoad") || !Scenes::sharedInstance) {
+            std::fprintf(stderr, "ozla: --stage needs the scene \"ThingsToLoad\" with the world catalogue\n");
+            return 2;
+        }
+        const WorldInfo* world = Scenes::sharedInstance->GetWorld(_o.stageWorld);
+        if (!world || _o.stageIndex >= world->totalScenes()) {
+            const int worlds = static_cast<int>(Scenes::sharedInstance->GetWorldInfo().size());
+            if (!world)
+                std::fprintf(stderr, "ozla: --stage %d %d: there is no world %d (worlds 0-%d)\n", _o.stageWorld, _o.stageIndex,
+                             _o.stageWorld, worlds - 1);
+            else
+                std::fprintf(stderr, "ozla: --stage %d %d: world %d has stages 0-%d\n", _o.stageWorld, _o.stageIndex, _o.stageWorld,
+                             world->totalScenes() - 1);
+            return 2;
+        }
+        if (!Scenes::sharedInstance->LoadWorld(_o.stageWorld, _o.stageIndex)) {
+            std::fprintf(stderr, "ozla: --stage %d %d could not be loaded\n", _o.stageWorld, _o.stageIndex);
+            return 2;
+        }
+    } else {
+        std::string scene = _o.scene;
+        if (scene.empty()) scene = engine.scenes().NameOfBuildIndex(0);
+        if (scene.empty()) {
+            std::fprintf(stderr, "ozla: no scene given and no build list in %s\n", engine.files().assetPath().c_str());
+            return 1;
+        }
+        if (!engine.scenes().LoadScene(scene)) {
+            std::fprintf(stderr, "ozla: scene '%s' not found\n", scene.c_str());
+            return 1;
+        }
     }
 
     auto* render = engine.GetSystem<engine::RenderSystem>();

@@ -16,14 +16,23 @@ void SpriteRenderer::OnEnable() { RenderRegistry::Get().sprites.Add(this, m_live
 
 void SpriteRenderer::OnDisable() { RenderRegistry::Get().sprites.Remove(m_liveSlot); }
 
+const SpriteInfo& SpriteRenderer::Info() const {
+    if (!m_infoCache || m_infoRevision != m_spriteRevision || m_infoGeneration != SpriteLibrary::Generation()) {
+        m_infoCache = &SpriteLibrary::Resolve(m_Sprite);
+        m_infoRevision = m_spriteRevision;
+        m_infoGeneration = SpriteLibrary::Generation();
+    }
+    return *m_infoCache;
+}
+
 glm::vec2 SpriteRenderer::spriteSize() const {
     if (m_Sprite.empty()) return glm::vec2(0.f);
-    return SpriteLibrary::Resolve(m_Sprite).size();
+    return Info().size();
 }
 
 glm::vec2 SpriteRenderer::spritePivot() const {
     if (m_Sprite.empty()) return glm::vec2(0.5f);
-    return SpriteLibrary::Resolve(m_Sprite).pivot;
+    return Info().pivot;
 }
 
 Bounds2D SpriteRenderer::localBounds() const {

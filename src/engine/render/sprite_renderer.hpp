@@ -90,6 +90,11 @@ private:
     std::uint32_t m_spriteRevision = 1;  // bumped by SetSprite, the only writer of m_Sprite
     mutable std::uint32_t m_drawnRevision = 0;
     mutable const SpriteInfo* m_drawnInfo = nullptr;
+    // Metadata for sizes and bounds, asked for every physics step by dissolving platforms: resolved once.
+    const SpriteInfo& Info() const;
+    mutable const SpriteInfo* m_infoCache = nullptr;
+    mutable std::uint32_t m_infoRevision = 0;
+    mutable unsigned m_infoGeneration = 0;
     mutable std::shared_ptr<Texture> m_drawnTexture;
     mutable unsigned m_drawnGeneration = 0;
     // World corners of the last drawn quad, valid while the transform version and flips are unchanged.

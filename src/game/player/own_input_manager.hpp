@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/behaviour.hpp"
 #include "game/player/base_input_class.hpp"
@@ -16,22 +17,22 @@ public:
     /// Set by panels while they animate: most queries answer false.
     bool m_block = false;
 
-    bool OnTouch() const { return !m_block && State("OnTouch"); }
-    bool UpInteraction() const { return !m_block && State("UpInteraction"); }
-    bool DownInteraction() const { return !m_block && State("DownInteraction"); }
-    bool AceptarButton() const { return !m_block && State("Aceptar"); }
-    bool BackButton() const { return !m_block && State("Back"); }
-    bool OptionsButton() const { return !m_block && State("Options"); }
-    bool UILeftInteraction() const { return !m_block && State("UILeftInteraction"); }
-    bool UIRightInteraction() const { return !m_block && State("UIRightInteraction"); }
-    bool UILeftButtonDown() const { return !m_block && State("UILeftButtonDown"); }
-    bool UIRightButtonDown() const { return !m_block && State("UIRightButtonDown"); }
-    bool UIUpButtonDown() const { return State("UIUpButtonDown"); }
-    bool UIDownButtonDown() const { return State("UIDownButtonDown"); }
-    bool UIUpInteraction() const { return !m_block && State("UIUpInteraction"); }
-    bool UIDownInteraction() const { return !m_block && State("UIDownInteraction"); }
-    bool LeftTrigger() const { return !m_block && State("LeftTrigger"); }
-    bool RightTrigger() const { return !m_block && State("RightTrigger"); }
+    bool OnTouch() const { return !m_block && State(Name(0)); }
+    bool UpInteraction() const { return !m_block && State(Name(1)); }
+    bool DownInteraction() const { return !m_block && State(Name(2)); }
+    bool AceptarButton() const { return !m_block && State(Name(3)); }
+    bool BackButton() const { return !m_block && State(Name(4)); }
+    bool OptionsButton() const { return !m_block && State(Name(5)); }
+    bool UILeftInteraction() const { return !m_block && State(Name(6)); }
+    bool UIRightInteraction() const { return !m_block && State(Name(7)); }
+    bool UILeftButtonDown() const { return !m_block && State(Name(8)); }
+    bool UIRightButtonDown() const { return !m_block && State(Name(9)); }
+    bool UIUpButtonDown() const { return State(Name(10)); }
+    bool UIDownButtonDown() const { return State(Name(11)); }
+    bool UIUpInteraction() const { return !m_block && State(Name(12)); }
+    bool UIDownInteraction() const { return !m_block && State(Name(13)); }
+    bool LeftTrigger() const { return !m_block && State(Name(14)); }
+    bool RightTrigger() const { return !m_block && State(Name(15)); }
 
     InteractionType GetLastInteraction() { return m_InputObject ? m_InputObject->GetLastInteraction() : InteractionType::NullInteraciton; }
     void SetLastInteraction(InteractionType _it) {
@@ -44,7 +45,9 @@ public:
     void OnDestroy() override;
 
 private:
-    bool State(const char* _name) const { return m_InputObject && m_InputObject->GetInputState(_name); }
+    /// Names are passed as ready-made strings so a query never builds one.
+    bool State(const std::string& _name) const { return m_InputObject && m_InputObject->GetInputState(_name); }
+    static const std::string& Name(int _i);
 };
 
 }  // namespace ozla

@@ -5,6 +5,7 @@
 #include "engine/input/input_types.hpp"
 #include "engine/physics/physics_types.hpp"
 #include "engine/render/render_types.hpp"
+#include "game/audio/audio_types.hpp"
 #include "game/effects/effects_types.hpp"
 #include "game/level/level_types.hpp"
 #include "game/level/trigger_types.hpp"
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
     RegisterTriggerTypes();
     RegisterPlayerTypes();
     RegisterEffectTypes();
+    RegisterGameAudioTypes();
     RegisterLocalizationTypes();
     RegisterProgressRecords();
     RegisterProgressTypes();

@@ -2,7 +2,6 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/render/particle_system.hpp"
-#include "game/audio/sound_manager.hpp"
 #include "game/effects/effect_manager.hpp"
 #include "game/effects/effect_pool.hpp"
 #include "game/effects/touch_particles.hpp"
@@ -21,11 +20,6 @@ void RegisterEffectTypes() {
         .Field("l_Pos", &TouchParticles::l_Pos)
         .Field("m_isActive", &TouchParticles::m_isActive)
         .Op("IsActive", static_cast<void (TouchParticles::*)(bool)>(&TouchParticles::IsActive));
-    r.AddComponent<SoundManager>("SoundManager")
-        .Field("m_MuteSounds", &SoundManager::m_MuteSounds)
-        .Field("m_MuteVoice", &SoundManager::m_MuteVoice)
-        .Field("m_InitVolume", &SoundManager::m_InitVolume)
-        .Field("m_AudioSource", &SoundManager::m_AudioSource);
 }
 
 }  // namespace ozla

@@ -2,7 +2,7 @@
 
 namespace ozla {
 
-/// Registers the effect pool, the effect manager, the finger particles and the sound manager.
+/// Registers the effect pool, the effect manager, and the finger particles.
 void RegisterEffectTypes();
 
 }  // namespace ozla

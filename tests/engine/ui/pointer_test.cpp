@@ -1,4 +1,5 @@
 #include "engine/core/entity.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
@@ -10,6 +11,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/outline.hpp"
+#include "engine/ui/text.hpp"
 #include "ui_fixture.hpp"
 
 using namespace engine;
@@ -284,4 +286,31 @@ TEST_F(PointerTest, DraggingAButtonInsideAScrollViewScrollsAndDoesNotClick) {
     Frame();
     EXPECT_EQ(itemClicks, 1) << "the drag took the press";
     EXPECT_GT(content->GetComponent<RectTransform>()->anchoredPosition().y, 50.f);
+}
+
+TEST_F(PointerTest, CopiesOfAUiHierarchyClickThemselves) {
+    const char* scene = R"({"entities": [
+      {"id": 1, "name": "Menu", "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"m_SortingOrder": 3}}, {"type": "CanvasScaler"}]},
+      {"id": 2, "name": "Entry", "parent": 1, "components": [
+        {"type": "RectTransform", "fields": {"m_AnchorMin": [0, 0], "m_AnchorMax": [0, 0], "m_Pivot": [0, 0], "m_SizeDelta": [200, 80]}},
+        {"type": "Image"},
+        {"type": "Button", "fields": {"m_TargetGraphic": {"entity": 2},
+           "m_OnClick": [{"target": {"component": [3, "Text"]}, "op": "SetText", "arg": "pressed"}]}}]},
+      {"id": 3, "name": "Label", "parent": 2, "components": [
+        {"type": "RectTransform", "fields": {"m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_SizeDelta": [0, 0]}},
+        {"type": "Text", "fields": {"m_Text": "idle", "m_RaycastTarget": false}}]}
+    ]})";
+    LogCapture log;
+    m_engine->scenes().LoadSceneFromText("Menu", scene);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    Entity* entry = m_engine->Find("Menu/Entry");
+    ASSERT_NE(entry, nullptr);
+    Entity* copy = m_engine->Instantiate(*entry, &m_engine->Find("Menu")->transform());
+    copy->GetComponent<RectTransform>()->SetAnchoredPosition({300, 0});
+    Tap({400, 40});
+    EXPECT_EQ(copy->GetComponentInChildren<Text>()->text(), "pressed") << "the copy's callback targets the copy's label";
+    EXPECT_EQ(entry->GetComponentInChildren<Text>()->text(), "idle");
+    EXPECT_EQ(copy->GetComponent<Button>()->targetGraphic(), copy->GetComponent<Image>());
+    Tap({100, 40});
+    EXPECT_EQ(entry->GetComponentInChildren<Text>()->text(), "pressed");
 }

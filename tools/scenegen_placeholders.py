@@ -169,6 +169,8 @@ def things_to_load(worlds):
     doc.add({"name": "Scenes", "components": [
         {"type": "Scenes", "fields": {"m_InfoScenes": worlds, "m_OwnersColors": COLORS}},
         {"type": "AnalyticsManager"}]})
+    # After Scenes, which loads the save record the language choice is read from.
+    doc.add({"name": "Localization", "components": [{"type": "LocalizationManager"}]})
     # Input, LogicGame, the effect pool and manager, touch particles and the audio managers.
     doc.add({"template": "templates/stage_managers.json"})
     doc.write("ThingsToLoad")

@@ -5,6 +5,7 @@
 #include "engine/input/input_types.hpp"
 #include "engine/physics/physics_types.hpp"
 #include "engine/render/render_types.hpp"
+#include "engine/ui/ui_types.hpp"
 #include "game/audio/audio_types.hpp"
 #include "game/effects/effects_types.hpp"
 #include "game/level/level_types.hpp"
@@ -26,6 +27,7 @@ void RegisterAllTypes() {
     engine::RegisterAnimTypes();
     engine::RegisterAudioTypes();
     engine::RegisterInputTypes();
+    engine::RegisterUiTypes();
     RegisterInputLayerTypes();
     // Bases first: the triggers and props derive from components registered here.
     RegisterLevelTypes();

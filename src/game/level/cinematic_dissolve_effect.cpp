@@ -1,3 +1,5 @@
+#include <string>
+
 #include "game/level/cinematic_dissolve_effect.hpp"
 
 #include <cmath>
@@ -12,6 +14,14 @@
 
 namespace ozla {
 
+namespace {
+// Material parameter names, built once: the dissolve sets them every physics step.
+const std::string kMaskOffset = "_DissolveMaskOffset";
+const std::string kMaskInvert = "_DissolveMaskInvert";
+const std::string kNoiseStrength = "_DissolveNoiseStrength";
+const std::string kColor = "_Color";
+}  // namespace
+
 void CinematicDissolveEffect::Awake() {
     m_SpriteRenderer = GetComponent<engine::SpriteRenderer>();
     m_collider = GetComponent<engine::BoxCollider2D>();
@@ -22,7 +32,7 @@ void CinematicDissolveEffect::Awake() {
 }
 
 void CinematicDissolveEffect::Start() {
-    if (m_SpriteRenderer) m_SpriteRenderer->material().SetFloat("_DissolveNoiseStrength", 0.f);
+    if (m_SpriteRenderer) m_SpriteRenderer->material().SetFloat(kNoiseStrength, 0.f);
     ResetMaterial();
     m_currentValue = m_initialValue;
     ResizeCollider();
@@ -31,7 +41,7 @@ void CinematicDissolveEffect::Start() {
 void CinematicDissolveEffect::ResetMaterial() {
     if (m_SpriteRenderer) {
         engine::Material& m = m_SpriteRenderer->material();
-        m.SetFloat("_DissolveMaskOffset", m_initialValue - 0.5f * m_NoiseStrengths * m.GetFloat("_DissolveMaskInvert", 1.f));
+        m.SetFloat(kMaskOffset, m_initialValue - 0.5f * m_NoiseStrengths * m.GetFloat(kMaskInvert, 1.f));
     }
     m_timeToDisappear = std::abs(m_finalValue - m_initialValue) / m_DissolveSpeed;
     m_timeToDisappear2 = std::abs(m_AuxFinalValue - m_finalValue) / m_DissolveSpeed;
@@ -44,7 +54,7 @@ void CinematicDissolveEffect::TriggerEffect() {
         m_timer = 0.f;
         m_timer2 = 0.f;
     }
-    if (m_SpriteRenderer) m_SpriteRenderer->material().SetFloat("_DissolveNoiseStrength", m_NoiseStrengths);
+    if (m_SpriteRenderer) m_SpriteRenderer->material().SetFloat(kNoiseStrength, m_NoiseStrengths);
 }
 
 void CinematicDissolveEffect::FixedUpdate() {
@@ -57,7 +67,7 @@ void CinematicDissolveEffect::FixedUpdate() {
     m_timer += step;
     if (m_SpriteRenderer) {
         engine::Material& m = m_SpriteRenderer->material();
-        m.SetFloat("_DissolveMaskOffset", m_currentValue - 0.5f * m_NoiseStrengths * m.GetFloat("_DissolveMaskInvert", 1.f));
+        m.SetFloat(kMaskOffset, m_currentValue - 0.5f * m_NoiseStrengths * m.GetFloat(kMaskInvert, 1.f));
     }
     if (m_timer < m_timeToDisappear) {
         m_currentValue = DissolveLerp(m_initialValue, m_finalValue, DissolveFraction(m_timer, m_timeToDisappear));
@@ -96,11 +106,11 @@ float CinematicDissolveEffect::DissolvePos() const {
 }
 
 void CinematicDissolveEffect::ChangeColorBase(engine::Color _Color) {
-    if (m_SpriteRenderer) m_SpriteRenderer->material().SetColor("_Color", _Color);
+    if (m_SpriteRenderer) m_SpriteRenderer->material().SetColor(kColor, _Color);
 }
 
 void CinematicDissolveEffect::SetColorBaseAsSpriteRendererColor() {
-    if (m_SpriteRenderer) m_SpriteRenderer->material().SetColor("_Color", m_SpriteRenderer->color());
+    if (m_SpriteRenderer) m_SpriteRenderer->material().SetColor(kColor, m_SpriteRenderer->color());
 }
 
 }  // namespace ozla

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "game/level/dissolve_effect_trigger_new.hpp"
 
 #include <algorithm>
@@ -14,6 +16,15 @@
 #include "game/progress/platform_manager.hpp"
 
 namespace ozla {
+
+namespace {
+// Material parameter names, built once: the dissolve sets them every physics step.
+const std::string kMaskOffset = "_DissolveMaskOffset";
+const std::string kMaskInvert = "_DissolveMaskInvert";
+const std::string kNoiseStrength = "_DissolveNoiseStrength";
+const std::string kCull = "_Cull";
+const std::string kColor = "_Color";
+}  // namespace
 
 namespace {
 
@@ -100,14 +111,14 @@ void DissolveEffectTriggerNew::Awake() {
 }
 
 void DissolveEffectTriggerNew::Start() {
-    if (m_SpriteRenderer) m_SpriteRenderer->material().SetFloat("_DissolveNoiseStrength", 0.f);
+    if (m_SpriteRenderer) m_SpriteRenderer->material().SetFloat(kNoiseStrength, 0.f);
     ResetMaterial();
     m_currentValue = m_initialValue;
     ResizeCollider();
     if (PlatformManager::sharedInstance) PlatformManager::sharedInstance->AddPlatform(this);
     if (!entity().GetComponent<DissolveContactRelay>()) entity().AddComponent<DissolveContactRelay>()->m_Target = this;
     SetEnabled(false);
-    if (m_SpriteRenderer) m_SpriteRenderer->material().SetFloat("_Cull", m_SpriteRenderer->flipX() ? 1.f : 2.f);
+    if (m_SpriteRenderer) m_SpriteRenderer->material().SetFloat(kCull, m_SpriteRenderer->flipX() ? 1.f : 2.f);
 }
 
 glm::vec2 DissolveEffectTriggerNew::SpriteSize() const {
@@ -115,7 +126,7 @@ glm::vec2 DissolveEffectTriggerNew::SpriteSize() const {
 }
 
 float DissolveEffectTriggerNew::MaskInvert() const {
-    return m_SpriteRenderer ? m_SpriteRenderer->material().GetFloat("_DissolveMaskInvert", 1.f) : 1.f;
+    return m_SpriteRenderer ? m_SpriteRenderer->material().GetFloat(kMaskInvert, 1.f) : 1.f;
 }
 
 void DissolveEffectTriggerNew::ResetMaterial() {
@@ -124,10 +135,10 @@ void DissolveEffectTriggerNew::ResetMaterial() {
     const DissolveLine line = DissolveLineFor(m_dissolveDirection, s);
     m_initialValue = line.initial;
     m_finalValue = line.final;
-    if (m_SpriteRenderer) m_SpriteRenderer->material().SetFloat("_DissolveMaskInvert", line.invert);
+    if (m_SpriteRenderer) m_SpriteRenderer->material().SetFloat(kMaskInvert, line.invert);
     m_AuxFinalValue = m_finalValue + line.invert * m_NoiseStrengths * 0.5f;
     if (m_SpriteRenderer)
-        m_SpriteRenderer->material().SetFloat("_DissolveMaskOffset", m_initialValue - 0.5f * m_NoiseStrengths * MaskInvert());
+        m_SpriteRenderer->material().SetFloat(kMaskOffset, m_initialValue - 0.5f * m_NoiseStrengths * MaskInvert());
     m_timeToDisappear = std::abs(m_finalValue - m_initialValue) / m_DissolveSpeed;
     m_timeToDisappear2 = std::abs(m_AuxFinalValue - m_finalValue) / m_DissolveSpeed;
 }
@@ -141,7 +152,7 @@ void DissolveEffectTriggerNew::TriggerEffect() {
         m_timer = 0.f;
         m_timer2 = 0.f;
     }
-    if (m_SpriteRenderer) m_SpriteRenderer->material().SetFloat("_DissolveNoiseStrength", m_NoiseStrengths);
+    if (m_SpriteRenderer) m_SpriteRenderer->material().SetFloat(kNoiseStrength, m_NoiseStrengths);
 }
 
 void DissolveEffectTriggerNew::ChangeDissolveSpeed(float _NewDissolveSpeed) {
@@ -157,7 +168,7 @@ void DissolveEffectTriggerNew::FixedUpdate() {
     const float step = engine::Time::deltaTime() * m_Factor;
     m_timer += step;
     if (m_SpriteRenderer)
-        m_SpriteRenderer->material().SetFloat("_DissolveMaskOffset", m_currentValue - 0.5f * m_NoiseStrengths * MaskInvert());
+        m_SpriteRenderer->material().SetFloat(kMaskOffset, m_currentValue - 0.5f * m_NoiseStrengths * MaskInvert());
     if (m_timer < m_timeToDisappear) {
         m_currentValue = DissolveLerp(m_initialValue, m_finalValue, DissolveFraction(m_timer, m_timeToDisappear));
         ResizeCollider();
@@ -216,11 +227,11 @@ float DissolveEffectTriggerNew::rightPosition() const {
 }
 
 void DissolveEffectTriggerNew::ChangeColorBase(engine::Color _Color) {
-    if (m_SpriteRenderer) m_SpriteRenderer->material().SetColor("_Color", _Color);
+    if (m_SpriteRenderer) m_SpriteRenderer->material().SetColor(kColor, _Color);
 }
 
 void DissolveEffectTriggerNew::SetColorBaseAsSpriteRendererColor() {
-    if (m_SpriteRenderer) m_SpriteRenderer->material().SetColor("_Color", m_SpriteRenderer->color());
+    if (m_SpriteRenderer) m_SpriteRenderer->material().SetColor(kColor, m_SpriteRenderer->color());
 }
 
 void DissolveEffectTriggerNew::OnCollisionEnter2D(const engine::Collision2D& _collision) {

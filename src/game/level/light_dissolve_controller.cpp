@@ -1,3 +1,5 @@
+#include <string>
+
 #include "game/level/light_dissolve_controller.hpp"
 
 #include "engine/core/entity.hpp"
@@ -5,8 +7,13 @@
 
 namespace ozla {
 
+namespace {
+// Material parameter names, built once: the dissolve sets them every physics step.
+const std::string kApplyLight = "_ApplyLight";
+}  // namespace
+
 void LightDissolveController::Start() {
-    if (auto* sr = GetComponent<engine::SpriteRenderer>()) sr->material().SetFloat("_ApplyLight", m_ApplyLight ? 1.f : 0.f);
+    if (auto* sr = GetComponent<engine::SpriteRenderer>()) sr->material().SetFloat(kApplyLight, m_ApplyLight ? 1.f : 0.f);
 }
 
 }  // namespace ozla

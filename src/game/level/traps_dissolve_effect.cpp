@@ -1,3 +1,5 @@
+#include <string>
+
 #include "game/level/traps_dissolve_effect.hpp"
 
 #include "engine/core/engine.hpp"
@@ -9,6 +11,14 @@
 #include "game/progress/platform_manager.hpp"
 
 namespace ozla {
+
+namespace {
+// Material parameter names, built once: the dissolve sets them every physics step.
+const std::string kMaskOffset = "_DissolveMaskOffset";
+const std::string kMaskInvert = "_DissolveMaskInvert";
+const std::string kNoiseStrength = "_DissolveNoiseStrength";
+const std::string kCull = "_Cull";
+}  // namespace
 
 namespace {
 constexpr float kInvert = 1.f;  // traps always dissolve from left to right
@@ -23,11 +33,11 @@ void TrapsDissolveEffect::Awake() {
 }
 
 void TrapsDissolveEffect::Start() {
-    if (m_SpriteRenderer) m_SpriteRenderer->material().SetFloat("_DissolveNoiseStrength", 0.f);
+    if (m_SpriteRenderer) m_SpriteRenderer->material().SetFloat(kNoiseStrength, 0.f);
     ResetMaterial();
     m_CurrentValue = m_InitialValue;
     if (PlatformManager::sharedInstance) PlatformManager::sharedInstance->AddTrap(this);
-    if (m_SpriteRenderer) m_SpriteRenderer->material().SetFloat("_Cull", m_SpriteRenderer->flipX() ? 1.f : 2.f);
+    if (m_SpriteRenderer) m_SpriteRenderer->material().SetFloat(kCull, m_SpriteRenderer->flipX() ? 1.f : 2.f);
     SetEnabled(false);
 }
 
@@ -37,8 +47,8 @@ void TrapsDissolveEffect::ResetMaterial() {
     m_InitialValue = -w * 0.5f;
     m_FinalValue = w * 0.5f;
     if (m_SpriteRenderer) {
-        m_SpriteRenderer->material().SetFloat("_DissolveMaskInvert", kInvert);
-        m_SpriteRenderer->material().SetFloat("_DissolveMaskOffset", m_InitialValue - 0.5f * m_NoiseStrengths * kInvert);
+        m_SpriteRenderer->material().SetFloat(kMaskInvert, kInvert);
+        m_SpriteRenderer->material().SetFloat(kMaskOffset, m_InitialValue - 0.5f * m_NoiseStrengths * kInvert);
     }
     m_TimeToDisappear = w / m_DissolveSpeed;
 }
@@ -50,14 +60,14 @@ void TrapsDissolveEffect::TriggerEffect() {
         m_start = true;
         m_timer = 0.f;
     }
-    if (m_SpriteRenderer) m_SpriteRenderer->material().SetFloat("_DissolveNoiseStrength", m_NoiseStrengths);
+    if (m_SpriteRenderer) m_SpriteRenderer->material().SetFloat(kNoiseStrength, m_NoiseStrengths);
 }
 
 void TrapsDissolveEffect::FixedUpdate() {
     if (!m_start || !entity().IsAlive()) return;
     m_timer += engine::Time::deltaTime();
     if (m_SpriteRenderer)
-        m_SpriteRenderer->material().SetFloat("_DissolveMaskOffset", m_CurrentValue - 0.5f * m_NoiseStrengths * kInvert);
+        m_SpriteRenderer->material().SetFloat(kMaskOffset, m_CurrentValue - 0.5f * m_NoiseStrengths * kInvert);
     if (m_timer < m_TimeToDisappear) {
         m_CurrentValue = DissolveLerp(m_InitialValue, m_FinalValue, DissolveFraction(m_timer, m_TimeToDisappear));
         return;

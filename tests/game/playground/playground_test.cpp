@@ -125,3 +125,46 @@ TEST_F(PlaygroundTest, FallingBelowTheLimitKillsOnceAndTheStageComesBack) {
     ASSERT_NE(heroine(), nullptr);
     EXPECT_FALSE(heroine()->isActive()) << "the reloaded heroine waits for a first tap";
 }
+
+// The whole screen in one run: jump the gap, duck under the ceiling, jump the trap into the climbable wall,
+// slide, climb with an upward swipe, then wall-jump off it, which turns her.
+TEST_F(PlaygroundTest, RunJumpDuckTrapWallSlideClimbAndWallJump) {
+    ASSERT_TRUE(Until([&] { return heroine()->Grounded(); }, 120));
+    Tap();
+    ASSERT_TRUE(Until([&] { return where().x > -6.6f; }));
+    Tap();  // the gap after the first platform
+    ASSERT_TRUE(Until([&] { return vy() < 0.f; }));
+    ASSERT_TRUE(Until([&] { return heroine()->Grounded(); }));
+    EXPECT_GT(where().x, -4.6f) << "landed past the gap";
+
+    ASSERT_TRUE(Until([&] { return where().x > -2.2f; }));
+    auto swipe = [&](float _dy) {
+        input->InjectTouch(6, TouchAction::Down, {300, 500});
+        Frames(1);
+        input->InjectTouch(6, TouchAction::Move, {300, 500 + _dy});
+        Frames(1);
+        input->InjectTouch(6, TouchAction::Up, {300, 500 + _dy});
+    };
+    swipe(-80);  // duck into a power slide under the low ceiling
+    Frames(2);
+    EXPECT_TRUE(heroine()->m_PlayerPrivateProperties.m_IsDucking);
+    ASSERT_TRUE(Until([&] { return where().x > 2.4f; }, 200)) << "she slides through the tunnel";
+    EXPECT_FALSE(heroine()->isDying());
+
+    ASSERT_TRUE(Until([&] { return where().x > 3.9f; }));
+    Tap();  // over the spikes and on into the climbable wall
+    ASSERT_TRUE(Until([&] { return heroine()->isBlocked(); }, 120)) << "stopped by the wall";
+    EXPECT_FALSE(heroine()->isDying()) << "the trap was cleared";
+    EXPECT_TRUE(heroine()->canSlideOrClimb());
+
+    const float yBefore = where().y;
+    swipe(80);  // climb
+    Frames(20);
+    EXPECT_GT(where().y, yBefore + 0.5f) << "climbing";
+
+    EXPECT_TRUE(heroine()->m_PlayerPrivateProperties.m_IsDirectionRight);
+    Tap();  // wall jump
+    Frames(3);
+    EXPECT_FALSE(heroine()->m_PlayerPrivateProperties.m_IsDirectionRight) << "the wall jump turns her";
+    EXPECT_GT(vy(), 5.f);
+}

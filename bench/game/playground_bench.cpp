@@ -86,12 +86,12 @@ void BM_PlaygroundFrame(benchmark::State& _state) {
 }
 BENCHMARK(BM_PlaygroundFrame)->Unit(benchmark::kMicrosecond);
 
-// Heap allocations over 20 frames of steady running (the counter is the point; the time is not).
+// Heap allocations over 20 frames of steady running, after a short warm-up (the counter is the point).
 void BM_PlaygroundAllocations(benchmark::State& _state) {
     for (auto _ : _state) {
         _state.PauseTiming();
         Playground pg;
-        pg.engine->RunFrames(3);
+        pg.engine->RunFrames(8);  // her running dust fills its particle buffer first
         _state.ResumeTiming();
         const long long before = g_allocations.load();
         pg.engine->RunFrames(20);

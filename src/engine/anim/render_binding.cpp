@@ -13,7 +13,8 @@ void RegisterRenderAnimProperties() {
 #if defined(OZLA_ANIM_WITH_RENDER)
     AnimPropertyBinder::RegisterSprite("SpriteRenderer", [](Entity& _e, const SpriteFrame& _frame) {
         if (auto* r = _e.GetComponent<SpriteRenderer>()) {
-            SpriteRef ref;
+            // Reused so a frame change copies into existing string storage instead of allocating (main thread only).
+            static SpriteRef ref;
             ref.asset = _frame.asset;
             ref.region = _frame.region;
             r->SetSprite(ref);

@@ -74,13 +74,19 @@ void ParticleSystem::OnDisable() {
     Stop(false, ParticleStopBehavior::StopEmittingAndClear);
 }
 
-std::vector<ParticleSystem*> ParticleSystem::ChildSystems() const {
-    std::vector<ParticleSystem*> out;
-    const Transform& t = transform();
-    for (std::size_t i = 0; i < t.childCount(); ++i)
-        for (ParticleSystem* p : t.GetChild(i).entity().GetComponentsInChildren<ParticleSystem>(false)) out.push_back(p);
-    return out;
+namespace {
+// Walks the systems on active descendants without building a list: effects ask every frame whether they still live.
+template <class F>
+void VisitChildSystems(const Transform& _t, F&& _visit) {
+    for (std::size_t i = 0; i < _t.childCount(); ++i) {
+        Entity& e = _t.GetChild(i).entity();
+        if (!e.activeInHierarchy()) continue;
+        for (const auto& c : e.components())
+            if (auto* p = dynamic_cast<ParticleSystem*>(c.get()); p && p->Object::IsAlive()) _visit(*p);
+        VisitChildSystems(e.transform(), _visit);
+    }
 }
+}  // namespace
 
 float ParticleSystem::Random01() {
     if (!m_rngSeeded) {
@@ -114,8 +120,7 @@ void ParticleSystem::Play(bool _withChildren) {
         m_playing = true;
     }
     m_emitting = true;
-    if (_withChildren)
-        for (ParticleSystem* c : ChildSystems()) c->Play(false);
+    if (_withChildren) VisitChildSystems(transform(), [](ParticleSystem& _c) { _c.Play(false); });
 }
 
 void ParticleSystem::Stop(bool _withChildren, ParticleStopBehavior _behavior) {
@@ -123,22 +128,19 @@ void ParticleSystem::Stop(bool _withChildren, ParticleStopBehavior _behavior) {
     m_playing = false;
     m_emitting = false;
     if (_behavior == ParticleStopBehavior::StopEmittingAndClear) m_particles.clear();
-    if (_withChildren)
-        for (ParticleSystem* c : ChildSystems()) c->Stop(false, _behavior);
+    if (_withChildren) VisitChildSystems(transform(), [&](ParticleSystem& _c) { _c.Stop(false, _behavior); });
 }
 
 void ParticleSystem::Clear(bool _withChildren) {
     m_particles.clear();
-    if (_withChildren)
-        for (ParticleSystem* c : ChildSystems()) c->Clear(false);
+    if (_withChildren) VisitChildSystems(transform(), [](ParticleSystem& _c) { _c.Clear(false); });
 }
 
 bool ParticleSystem::IsAlive(bool _withChildren) const {
     if (!m_particles.empty() || isEmitting()) return true;
-    if (_withChildren)
-        for (const ParticleSystem* c : ChildSystems())
-            if (c->IsAlive(false)) return true;
-    return false;
+    bool alive = false;
+    if (_withChildren) VisitChildSystems(transform(), [&](ParticleSystem& _c) { alive = alive || _c.IsAlive(false); });
+    return alive;
 }
 
 void ParticleSystem::Emit(int _count) {
@@ -147,6 +149,8 @@ void ParticleSystem::Emit(int _count) {
 
 void ParticleSystem::EmitOne() {
     if (static_cast<int>(m_particles.size()) >= std::max(0, m_MaxParticles)) return;
+    // One allocation for the system's life instead of growth steps during play.
+    if (m_particles.capacity() < static_cast<std::size_t>(m_MaxParticles)) m_particles.reserve(static_cast<std::size_t>(m_MaxParticles));
     Particle p;
     glm::vec3 pos(0.f), dir(0.f, 1.f, 0.f);
     switch (m_Shape) {

@@ -151,7 +151,6 @@ protected:
     void OnDisable() override;
 
 private:
-    std::vector<ParticleSystem*> ChildSystems() const;
     void EmitOne();
     float Random01();
     float Sample(const MinMaxFloat& _v);

@@ -13,8 +13,10 @@
 #include "game/effects/effect_pool.hpp"
 #include "game/game_types.hpp"
 #include "game/level/dissolve_effect_trigger_new.hpp"
+#include "game/player/death_movement.hpp"
 #include "game/player/player.hpp"
 #include "game/progress/logic_game.hpp"
+#include "game/progress/scenes.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace engine;
@@ -167,4 +169,48 @@ TEST_F(PlaygroundTest, RunJumpDuckTrapWallSlideClimbAndWallJump) {
     Frames(3);
     EXPECT_FALSE(heroine()->m_PlayerPrivateProperties.m_IsDirectionRight) << "the wall jump turns her";
     EXPECT_GT(vy(), 5.f);
+}
+
+namespace {
+
+// A story stage entered through the scene flow, as `ozla --stage 1 0` does.
+class FlowStageTest : public PlaygroundTest {
+protected:
+    void SetUp() override {
+        ozla::RegisterAllTypes();
+        Screen::SetSize(1920, 1080);
+        engine = std::make_unique<Engine>(EngineConfig{.dataPath = data.path(), .lockstep = true, .headless = true});
+        input = engine->AddSystem(std::make_unique<InputSystem>(InputSettings{.useDevices = false}));
+        engine->AddSystem(std::make_unique<PhysicsSystem>())->LoadSettingsFromAssets();
+        engine->AddSystem(std::make_unique<AnimationSystem>());
+        engine->AddSystem(AudioSystem::Create({.sink = AudioSettings::Null}));
+        engine->AddSystem(RenderSystem::Create({.mode = RenderSettings::Null}));
+        ASSERT_TRUE(engine->scenes().LoadScene("ThingsToLoad"));
+        ASSERT_NE(ozla::Scenes::sharedInstance, nullptr);
+        ASSERT_TRUE(ozla::Scenes::sharedInstance->LoadWorld(1, 0));
+        ASSERT_TRUE(Until([&] { return heroine() && heroine()->entity().activeInHierarchy(); }, 300));
+    }
+};
+
+}  // namespace
+
+TEST_F(FlowStageTest, TheDeathBallBringsHerBackAtHerStartAndThePoolKeepsOneBall) {
+    ASSERT_TRUE(Until([&] { return !heroine()->isDying() && heroine()->Grounded(); }, 600)) << "the intro ends";
+    const glm::vec3 start = heroine()->m_IntroProperties.m_InitPosition;
+    for (int death = 0; death < 2; ++death) {
+        Ref<Player> dying(heroine());
+        dying->Die();
+        ASSERT_NE(ozla::LogicGame::SharedInstance, nullptr);
+        ASSERT_TRUE(Until([&] { return !dying; }, 60)) << "the stage scene reloads";
+        ASSERT_TRUE(Until([&] { return ozla::LogicGame::SharedInstance->m_DeathMovement.get() != nullptr; }, 60)) << "the ball is out";
+        Entity* ball = &ozla::LogicGame::SharedInstance->m_DeathMovement->entity();
+        ASSERT_TRUE(Until([&] { return heroine() && heroine()->entity().activeInHierarchy(); }, 300)) << "the ball reveals her";
+        EXPECT_NEAR(where().x, start.x, 0.05f);
+        EXPECT_NEAR(where().y, start.y, 0.05f);
+        ASSERT_TRUE(Until([&] { return !ball->activeSelf(); }, 120)) << "the ball goes back to the pool";
+        // One pooled copy of the ball, however often she dies.
+        int balls = 0;
+        engine->ForEachEntity([&](Entity& _e) { balls += _e.name() == ball->name(); });
+        EXPECT_EQ(balls, 1);
+    }
 }

@@ -267,7 +267,7 @@ Entity* Engine::CreateEntity(const std::string& _name, Scene* _scene) {
     return raw;
 }
 
-Entity* Engine::Instantiate(const Entity& _original, Transform* _parent, bool _active) {
+Entity* Engine::PlaceCopy(const Entity& _original, Transform* _parent, bool _active) {
     RemapContext map;
     std::unique_ptr<Entity> copy = ObjectLifecycle::CloneTree(_original, map);
     ObjectLifecycle::RemapTree(*copy, map);
@@ -282,26 +282,18 @@ Entity* Engine::Instantiate(const Entity& _original, Transform* _parent, bool _a
         scene->m_roots.push_back(std::move(copy));
     }
     ObjectLifecycle::SetSceneRecursive(*raw, scene, _parent ? _parent->entity().IsPrototype() : false);
+    return raw;
+}
+
+Entity* Engine::Instantiate(const Entity& _original, Transform* _parent, bool _active) {
+    Entity* raw = PlaceCopy(_original, _parent, _active);
     ObjectLifecycle::RefreshActivation(*raw);
     return raw;
 }
 
 Entity* Engine::Instantiate(const Entity& _original, const glm::vec3& _position, const glm::quat& _rotation, Transform* _parent, bool _active) {
     // Place before waking so Awake and OnEnable see the final pose.
-    RemapContext map;
-    std::unique_ptr<Entity> copy = ObjectLifecycle::CloneTree(_original, map);
-    ObjectLifecycle::RemapTree(*copy, map);
-    Entity* raw = copy.get();
-    if (!_active) raw->m_activeSelf = false;
-    Scene* scene = _parent ? _parent->entity().scene() : m_scenes->GetActiveScene();
-    if (!scene) scene = m_scenes->CreateScene("Untitled");
-    if (_parent) {
-        raw->transform().m_parent = _parent;
-        _parent->m_children.push_back(std::move(copy));
-    } else {
-        scene->m_roots.push_back(std::move(copy));
-    }
-    ObjectLifecycle::SetSceneRecursive(*raw, scene, false);
+    Entity* raw = PlaceCopy(_original, _parent, _active);
     raw->transform().SetPosition(_position);
     raw->transform().SetRotation(_rotation);
     ObjectLifecycle::RefreshActivation(*raw);

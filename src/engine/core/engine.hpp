@@ -113,6 +113,8 @@ private:
     void CompactLists();
     void AddToLists(Behaviour& _b);
     void DestroyNow(Object* _object);
+    /// Copies `_original` under `_parent` (or into the active scene) without waking it.
+    Entity* PlaceCopy(const Entity& _original, Transform* _parent, bool _active);
     void DispatchPhase(int _list, void (Behaviour::*_hook)());
 
     EngineConfig m_config;

@@ -26,7 +26,8 @@ namespace {
 
 class PlaygroundTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // The services `ozla --headless` runs with, drawing nothing.
+    void StartEngine() {
         ozla::RegisterAllTypes();
         Screen::SetSize(1920, 1080);
         engine = std::make_unique<Engine>(EngineConfig{.dataPath = data.path(), .lockstep = true, .headless = true});
@@ -35,6 +36,9 @@ protected:
         engine->AddSystem(std::make_unique<AnimationSystem>());
         engine->AddSystem(AudioSystem::Create({.sink = AudioSettings::Null}));
         engine->AddSystem(RenderSystem::Create({.mode = RenderSettings::Null}));
+    }
+    void SetUp() override {
+        StartEngine();
         ASSERT_TRUE(engine->scenes().LoadScene("Playground"));
         engine->RunFrames(2);
         ASSERT_NE(heroine(), nullptr);
@@ -177,14 +181,7 @@ namespace {
 class FlowStageTest : public PlaygroundTest {
 protected:
     void SetUp() override {
-        ozla::RegisterAllTypes();
-        Screen::SetSize(1920, 1080);
-        engine = std::make_unique<Engine>(EngineConfig{.dataPath = data.path(), .lockstep = true, .headless = true});
-        input = engine->AddSystem(std::make_unique<InputSystem>(InputSettings{.useDevices = false}));
-        engine->AddSystem(std::make_unique<PhysicsSystem>())->LoadSettingsFromAssets();
-        engine->AddSystem(std::make_unique<AnimationSystem>());
-        engine->AddSystem(AudioSystem::Create({.sink = AudioSettings::Null}));
-        engine->AddSystem(RenderSystem::Create({.mode = RenderSettings::Null}));
+        StartEngine();
         ASSERT_TRUE(engine->scenes().LoadScene("ThingsToLoad"));
         ASSERT_NE(ozla::Scenes::sharedInstance, nullptr);
         ASSERT_TRUE(ozla::Scenes::sharedInstance->LoadWorld(1, 0));

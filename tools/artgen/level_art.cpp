@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "motifs.hpp"
+
 namespace artgen {
 
 namespace {
@@ -123,13 +125,9 @@ void DrawCommonPieces(Sheet& _s) {
         leaf.Ellipse({16, 16}, {13.f, 6.f}, Hex("#ffffff"));
         _s.Add("particle_leaf", std::move(leaf));
     }
-    {  // the feather
+    {  // the feather, outlined like the heroine so it reads against every backdrop
         Canvas c(64, 96);
-        for (int i = 0; i < 26; ++i) {
-            const float t = i / 25.f, y = 88.f - t * 80.f, half = std::sin(t * kPi) * 16.f;
-            c.Capsule({32.f - half, y + 4.f}, {32.f + half * 0.8f, y - 2.f}, 2.2f, Mix(Hex("#fdfaf2"), Hex("#b5e0ff"), t));
-        }
-        c.Capsule({32, 92}, {33, 8}, 1.6f, Hex("#8a7a66"));
+        Feather(c, {32, 48}, 84.f, 0.12f);
         _s.Add("feather", std::move(c), {0.5f, 0.1f});
     }
     {  // the exit: a round portal of light in a stone frame

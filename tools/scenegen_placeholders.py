@@ -181,10 +181,12 @@ def background(name, enum_name, color):
     doc.add({"name": MARKER})
     camera(doc, color)
     fondo = doc.add({"name": "Fondo_" + enum_name, "components": [{"type": "FondoManager"}]})
-    # The sky: the white sprite stretched over the view (the stage rescales the background by its camera).
-    doc.add({"name": "Sky", "parent": fondo, "scale": [260, 150, 1], "components": [
-        {"type": "SpriteRenderer", "fields": {"m_Sprite": {"sprite": "sprites/common.json#white"}, "m_Color": color,
-                                              "m_SortingOrder": -100}}]})
+    # The world's backdrop in its four layers, sky at the back (the stage rescales the background by its camera).
+    style = {"COLINAS": "hills", "MUNTANYES": "mountains", "BOSQUE": "forest", "CUEVAS": "caves"}[enum_name]
+    for order, layer in ((-40, "sky"), (-30, "far"), (-20, "mid"), (-10, "near")):
+        doc.add({"name": "Backdrop_" + layer, "parent": fondo, "components": [
+            {"type": "SpriteRenderer", "fields": {"m_Sprite": {"sprite": f"sprites/bg_{style}_{layer}.png"},
+                                                  "m_SortingOrder": order}}]})
     doc.write(name)
 
 

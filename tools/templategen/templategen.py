@@ -65,12 +65,13 @@ def heroine():
 
 
 def particles(name, rate=0.0, bursts=None, lifetime=0.5, speed=1.0, size=0.15, color=(1, 1, 1, 1), gravity=0.0,
-              shape="Cone", angle=25.0, radius=0.1, looping=False, duration=0.5, sprite="particle_soft", fade=True, world=True):
+              shape="Cone", angle=25.0, radius=0.1, looping=False, duration=0.5, sprite=None, fade=True, world=True):
     ps = {"m_Duration": duration, "m_Looping": looping, "m_PlayOnAwake": False, "m_StartLifetime": lifetime,
           "m_StartSpeed": speed, "m_StartSize": size, "m_StartColor": list(color), "m_GravityModifier": gravity,
           "m_SimulationSpace": "World" if world else "Local", "m_RateOverTime": rate, "m_Bursts": bursts or [],
           "m_Shape": shape, "m_ShapeAngle": angle, "m_ShapeRadius": radius, "m_MaxParticles": 200,
-          "m_Material": {"shader": "shaders/particle", "textures": {"_MainTex": f"sprites/common.json#{sprite}"}},
+          # The particle shader's default texture is the soft round dot; atlas regions cannot be particle textures.
+          "m_Material": {"shader": "shaders/particle"},
           "m_SortingOrder": 30}
     if fade:
         ps["m_ColorOverLifetimeEnabled"] = True

@@ -1,0 +1,157 @@
+"""Stage layouts: which blocks a stage is made of, world by world, and how hard they are.
+
+`difficulty` runs from 0 (the first story stage) to 1 (the last extra stage); inside a world the stages go
+introduce → develop → twist → conclude. Every choice comes from the seeded `rng`, so a stage is the same each run.
+"""
+from course import Course
+
+BUDGET_END = 2.0   # the last block ends about here; the final platform carries the exit into view
+
+
+def speed_for(d, rng):
+    """Dissolve speed of an ordinary platform: slow (2) at first, the default 3, fast (4.5) late."""
+    if d < 0.15:
+        return 2.0
+    if d < 0.55:
+        return 3.0
+    return rng.choice([3.0, 4.5]) if d < 0.8 else 4.5
+
+
+def gap_for(d, rng, double=False):
+    if double:
+        return round(rng.uniform(3.6, 4.0 + 1.0 * d), 1)
+    return round(rng.uniform(1.2 + 0.8 * d, 1.8 + 1.0 * d), 1)
+
+
+def length_for(d, rng):
+    lo = 5 if d < 0.2 else (4 if d < 0.5 else 3)
+    hi = 7 if d < 0.2 else (6 if d < 0.6 else 5)
+    return rng.randint(lo, hi)
+
+
+def clamp_dh(c, dh, lo=-3.5, hi=1.5):
+    return max(lo - c.top, min(hi - c.top, dh))
+
+
+def finish(c, rng, speed):
+    """The last platform, long enough to carry the exit into the view."""
+    gap = 1.5
+    x0 = c.end + gap
+    length = max(3, min(8, int(10.4 - x0 + 0.999)))
+    c.jump(gap, 0.0, length, speed=speed, label="to the exit")
+    if c.cur.x1 < 9.0:
+        c.run_on(8, speed=speed)
+    # Far enough in that she lands before it, and inside the view.
+    x = min(8.2, max(x0 + 2.8, min(7.8, c.cur.x1 - 1.0)))
+    if x > 8.2 or x < x0 + 2.8:
+        raise LayoutError(f"the exit would sit at x = {x:.1f}, too near the edge or out of view")
+    c.s.exit_at(x, c.top)
+
+
+class LayoutError(Exception):
+    """A layout that does not fit the screen; the generator draws another."""
+
+
+LAST_END = 3.8    # the last block's platform ends by here: the final gap and platform carry the exit
+
+
+def room(c, gap, want, least=3):
+    """The platform length that fits before LAST_END, or None."""
+    free = LAST_END - (c.end + gap)
+    if free < least:
+        return None
+    return int(min(want, free))
+
+
+def block(c, kind, d, rng, speed):
+    """One block of `kind` after the cursor; answers False when it does not fit."""
+    g = gap_for(d, rng)
+    length = room(c, g + (4.0 if kind == "double" else 0.0), length_for(d, rng))
+    if length is None:
+        return False
+    if kind in ("spikes", "tunnel") and room(c, g, 8, 7) is None:
+        return False
+    if kind == "gap":
+        dh = clamp_dh(c, rng.choice([0, 0, 0.5, 1.0, -1.0, -1.5]) if d > 0.1 else 0)
+        c.jump(g, dh, length, speed=speed)
+    elif kind == "step":
+        dh = clamp_dh(c, rng.choice([1.0, 1.5, 2.0]) if c.top < 0 else -2.0)
+        c.jump(round(rng.uniform(1.0, 1.6), 1), dh, length, speed=speed, label="step")
+    elif kind == "timed":
+        # Dissolving against her run: land and leave at once.
+        length = min(length, rng.randint(4, 5) if d < 0.5 else rng.randint(3, 4))
+        c.jump(round(rng.uniform(1.0, 1.6), 1), clamp_dh(c, rng.choice([0, 0.5, -0.5])), length,
+               direction=c.against_dir(), speed=speed, label="timed")
+    elif kind == "double":
+        dh = clamp_dh(c, rng.choice([0, 1.0, 2.0, -1.0]))
+        c.jump(gap_for(d, rng, double=True), dh, length, speed=speed, double=True, label="double")
+    elif kind == "spikes":
+        c.jump(g, clamp_dh(c, rng.choice([0, -0.5, 0.5])), room(c, g, 8, 7), speed=min(speed, 3.0), label="to the spikes")
+        c.spikes(rng.uniform(4.3, 5.0))
+    elif kind == "tunnel":
+        c.jump(g, clamp_dh(c, rng.choice([0, -0.5])), room(c, g, 8, 7), speed=min(speed, 3.0), label="to the tunnel")
+        c.tunnel(rng.uniform(2.2, 2.6), 2)
+    return True
+
+
+def linear(c, kinds, d, rng, speed):
+    """Blocks in order until the budget is used, then the exit."""
+    for k in kinds:
+        block(c, k, d, rng, speed)
+    finish(c, rng, speed)
+
+
+def feather_over_gap(c, d, rng, speed, double=True, least=5):
+    """A gap she crosses with a plain jump; the feather floats high over it, for a double jump (or, without one,
+    a jump from the right spot). Call it with the cursor on the platform before the gap."""
+    g = round(rng.uniform(1.4, 2.0), 1)
+    before = c.cur
+    idx = len(c.moves)
+    length = room(c, g, 6, least if double else 3)
+    if length is None:
+        raise LayoutError("no room for the feather's gap")
+    c.jump(g, 0.0, length, speed=min(speed, 3.0), label="under the feather")
+    after = c.cur
+    x = before.x1 + g / 2 + (1.0 if double else 0.4) if c.right else before.x0 - g / 2 - (1.0 if double else 0.4)
+    height = 4.4 if double else 3.0
+    y = after.y1 + height
+    c.s.feather_at(x, y)
+    from planner import Move
+    from course import on
+    took = lambda r: r.feather and on(after)(r)
+    if double:
+        fm = [Move("tap", took, c.moves[idx].earliest, "feather (take-off)", follow=(lambda r: r.h.vy <= 0.0, "tap")),
+              Move("tap", took, None, "feather (double)")]
+    else:
+        fm = [Move("tap", took, c.moves[idx].earliest, "feather (jump)")]
+    c.feather_moves = (idx, 1, fm)
+
+
+def feather_on_flat(c, d, rng, speed):
+    """Without a double jump: the feather over a long flat stretch, taken by a jump at the right spot."""
+    flat = c.cur
+    if flat.x1 - flat.x0 < 4:
+        length = room(c, 0.0, 5, 4)
+        if length is None:
+            raise LayoutError("no room for the feather's flat")
+        flat = c.run_on(length, speed=min(speed, 3.0))
+    x = flat.x0 + 2.6 if c.right else flat.x1 - 2.6
+    c.s.feather_at(x, flat.y1 + 3.0)
+    from planner import Move
+    xs = x - 2.4 if c.right else x + 2.4
+    fm = [Move("tap", lambda r: r.feather and r.h.grounded and r.h.vy <= 0.01, c.past_fn(xs), "feather (jump)")]
+    c.feather_moves = (len(c.moves), 0, fm)
+
+
+def feather_over_double(c):
+    """The feather high over the double-jump gap just laid: the double jump must come at the top of the first."""
+    from planner import Move
+    from course import on
+    box = c.cur
+    near = c.moves[-2]
+    x = (box.x0 - 1.2) if c.right else (box.x1 + 1.2)
+    c.s.feather_at(x, box.y1 + 4.5)
+    took = lambda r: r.feather and on(box)(r)
+    fm = [Move("tap", took, near.earliest, "feather (take-off)", follow=(lambda r: r.h.vy <= 0.0, "tap")),
+          Move("tap", took, None, "feather (double)")]
+    c.feather_moves = (len(c.moves) - 2, 2, fm)

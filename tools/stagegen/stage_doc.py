@@ -1,0 +1,184 @@
+"""The pieces a stage scene is written from: the scene's fixed entities, template instances with the world's
+sprite style, and the box geometry the simulator checks.
+
+Every piece sits on the grid of the templates: platforms are half a unit thick and 1-8 units long with their
+origin at the bottom-left corner, walls and dissolving columns one unit wide and 1-8 units tall, likewise.
+"""
+import json
+import os
+
+SCENES = os.path.join("assets", "scenes")
+DIRECTIONS = ("left_to_right", "right_to_left", "bottom_to_top", "top_to_bottom")
+THEMES = {"hills": "Hills", "mountains": "Mountains", "forest": "Forest", "caves": "Caves"}
+# The catalogue's background build index names the world's art style.
+STYLE_OF_BACKGROUND = {5: "hills", 6: "mountains", 7: "forest", 8: "caves"}
+
+PLATFORM_THICKNESS = 0.5
+SPIKES_SIZE = (1.0, 0.5)        # sprites/common.json#trap_spikes at 100 px per unit, pivot bottom-centre
+SPIKES_HIT = (0.8, 0.3)         # the trap's collider: W - 0.2 wide, 0.6 H tall from its base
+
+
+class Box:
+    """An axis-aligned solid or volume in world units, with what the simulator needs to know about it."""
+
+    def __init__(self, kind, x0, y0, x1, y1, direction=None, speed=0.0, climbable=False, name=""):
+        self.kind = kind            # "platform", "wall", "trap", "exit", "feather", "slowmo"
+        self.x0, self.y0, self.x1, self.y1 = x0, y0, x1, y1
+        self.direction = direction  # dissolve direction of a platform
+        self.speed = speed          # dissolve speed, units per second
+        self.climbable = climbable
+        self.name = name
+
+    def __repr__(self):
+        return f"{self.kind}({self.x0:.2f},{self.y0:.2f})-({self.x1:.2f},{self.y1:.2f})"
+
+
+class Stage:
+    """One stage scene being written: entities in file order plus the boxes they make."""
+
+    def __init__(self, name, style, abilities):
+        self.name = name
+        self.style = style
+        self.abilities = dict(abilities)   # the heroine's abilities for the whole stage
+        self.entities = []
+        self.boxes = []
+        self.start = None                   # heroine's feet at the start
+        self.exit = None
+        self.feather = None
+        self.notes = []                     # what the layout asks of her, for the docs and the checks
+        self.tutorial = False
+        self.counter = {}
+
+    # ---- entities -------------------------------------------------------------------------------------------
+    def add(self, e):
+        e["id"] = len(self.entities) + 1
+        self.entities.append(e)
+        return e["id"]
+
+    def _name(self, base):
+        n = self.counter.get(base, 0) + 1
+        self.counter[base] = n
+        return f"{base} {n}"
+
+    def _style_overrides(self, sprite, edge):
+        atlas = f"sprites/level_{self.style}.json"
+        out = [{"component": "SpriteRenderer", "fields": {"m_Sprite": {"sprite": f"{atlas}#{sprite}"}}}]
+        if edge:
+            out.append({"target": 2, "component": "SpriteRenderer", "fields": {"m_Sprite": {"sprite": f"{atlas}#{edge}"}}})
+        return out
+
+    def platform(self, direction, length, x, top, speed=None, name=None):
+        """A dissolving piece; `top` is the y of its upper face. Horizontal ones are slabs of `length` units,
+        vertical ones (`bottom_to_top`, `top_to_bottom`) climbable columns one unit wide and `length` tall."""
+        assert direction in DIRECTIONS and 1 <= length <= 8 and int(length) == length
+        horizontal = direction in ("left_to_right", "right_to_left")
+        w, h = (length, PLATFORM_THICKNESS) if horizontal else (1, length)
+        y = top - h
+        sprite, edge = (f"platform_{length}", "edge_h") if horizontal else (f"wall_climb_{length}", "edge_v")
+        e = {"template": f"templates/platforms/platform_{direction}_{length}.json",
+             "name": name or self._name("Platform"), "position": [round(x, 3), round(y, 3), 0],
+             "overrides": self._style_overrides(sprite, edge)}
+        if speed is not None and speed != 3.0:
+            e["overrides"].append({"component": "DissolveEffectTriggerNew", "fields": {"m_DissolveSpeed": speed}})
+        self.add(e)
+        b = Box("platform", x, y, x + w, y + h, direction, speed if speed is not None else 3.0,
+                climbable=not horizontal, name=e["name"])
+        self.boxes.append(b)
+        return b
+
+    def wall(self, height, x, y, climbable, name=None):
+        """A lasting wall one unit wide standing with its foot at `y`; it can be climbed when `climbable`."""
+        assert 1 <= height <= 8 and int(height) == height
+        kind = "climb" if climbable else "plain"
+        e = {"template": f"templates/walls/wall_{kind}_{height}.json", "name": name or self._name("Wall"),
+             "position": [round(x, 3), round(y, 3), 0], "overrides": self._style_overrides(f"wall_{kind}_{height}", None)}
+        self.add(e)
+        b = Box("wall", x, y, x + 1, y + height, climbable=climbable, name=e["name"])
+        self.boxes.append(b)
+        return b
+
+    def spikes(self, cx, floor):
+        self.add({"template": "templates/traps/spikes.json", "name": self._name("Spikes"),
+                  "position": [round(cx, 3), round(floor, 3), 0]})
+        b = Box("trap", cx - SPIKES_HIT[0] / 2, floor, cx + SPIKES_HIT[0] / 2, floor + SPIKES_HIT[1])
+        self.boxes.append(b)
+        return b
+
+    def heroine(self, x, feet):
+        self.start = (x, feet)
+        ab = self.abilities
+        habilities = {"m_WallJump": ab["wall_jump"], "m_Jump": ab["jump"], "m_DoubleJump": ab["double_jump"],
+                      "m_Climb": ab["climb"], "m_Duck": ab["duck"]}
+        # Before the stage entity: her Start runs first, and the stage's start then blocks or frees her control.
+        self.add({"template": "templates/heroine.json", "name": "Ozla", "position": [round(x, 3), round(feet, 3), 0],
+                  "overrides": [{"component": "Player", "fields": {"m_PlayerHabilities": habilities}}]})
+
+    def stage_entity(self):
+        stage = self.add({"name": "Stage", "components": []})
+        e = self.entities[-1]
+        e["components"] = [
+            {"type": "LevelProperties", "fields": {"m_FondoPosition": [0, 0, 0], "m_InitEvent": [
+                {"target": {"component": [stage, "MusicManagerController"]}, "op": "StartTheme",
+                 "arg": THEMES[self.style]}]}},
+            {"type": "PlatformManager"},
+            {"type": "MusicManagerController"},
+            {"type": "PauseMenu"}]
+        self.add({"name": "FallLimit", "tag": "FallLimit", "position": [0, -6, 0]})
+
+    def exit_at(self, x, feet):
+        self.exit = (x, feet)
+        self.add({"name": "Exit", "tag": "Interact", "layer": "Interact", "position": [round(x, 3), round(feet, 3), 0],
+                  "components": [
+                      {"type": "SpriteRenderer", "fields": {"m_Sprite": {"sprite": "sprites/common.json#exit"},
+                                                            "m_SortingOrder": 4}},
+                      {"type": "BoxCollider2D", "fields": {"m_IsTrigger": True, "m_Size": [1, 1.8], "m_Offset": [0, 0.9]}},
+                      {"type": "ExitTrigger"}]})
+        self.boxes.append(Box("exit", x - 0.5, feet, x + 0.5, feet + 1.8))
+
+    def feather_at(self, x, y):
+        """The feather floats with its pick-up volume centred 0.35 above (x, y)."""
+        self.feather = (x, y)
+        fid = len(self.entities) + 1
+        self.add({"name": "Feather", "tag": "Interact", "layer": "Interact", "position": [round(x, 3), round(y, 3), 0],
+                  "components": [
+                      {"type": "SpriteRenderer", "fields": {"m_Sprite": {"sprite": "sprites/common.json#feather"},
+                                                            "m_SortingOrder": 15}},
+                      {"type": "BoxCollider2D", "fields": {"m_IsTrigger": True, "m_Size": [0.6, 0.7], "m_Offset": [0, 0.35]}},
+                      {"type": "FloatingMovement", "fields": {"m_Velocity": 2.5, "m_Magnitude": 0.12}},
+                      {"type": "RecolectablePluma", "fields": {
+                          "m_FloatingMovement": {"component": [fid, "FloatingMovement"]},
+                          "m_SpriteRenderer": {"component": [fid, "SpriteRenderer"]},
+                          "m_Tutorial": self.tutorial}}]})
+        self.boxes.append(Box("feather", x - 0.3, y - 0.12, x + 0.3, y + 0.82))
+
+    def slowmo(self, x0, x1, y0, y1, enter, exit_, name="Hint"):
+        """A tutorial volume: its abilities while she is inside, then `exit_` for the rest of the stage."""
+        def hab(a):
+            return {"m_WallJump": a["wall_jump"], "m_Jump": a["jump"], "m_DoubleJump": a["double_jump"],
+                    "m_Climb": a["climb"], "m_Duck": a["duck"]}
+        self.add({"name": name, "tag": "Trigger", "layer": "LevelTriggers",
+                  "position": [round((x0 + x1) / 2, 3), round(y0, 3), 0],
+                  "components": [
+                      {"type": "BoxCollider2D", "fields": {"m_IsTrigger": True, "m_Size": [round(x1 - x0, 3), round(y1 - y0, 3)],
+                                                           "m_Offset": [0, round((y1 - y0) / 2, 3)]}},
+                      {"type": "SlowMoTrigger", "fields": {"m_EnterPowers": hab(enter), "m_ExitPowers": hab(exit_)}}]})
+        self.boxes.append(Box("slowmo", x0, y0, x1, y1, name=name))
+
+    # ---- output ---------------------------------------------------------------------------------------------
+    def document(self):
+        return {"entities": self.entities}
+
+    def write(self, folder=SCENES):
+        path = os.path.join(folder, self.name + ".scene.json")
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(self.document(), f, indent=1)
+            f.write("\n")
+        return path
+
+    def solids(self):
+        return [b for b in self.boxes if b.kind in ("platform", "wall")]
+
+
+def camera(stage):
+    stage.add({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+               "components": [{"type": "Camera", "fields": {"m_OrthographicSize": 5, "m_BackgroundColor": [0, 0, 0, 0]}}]})

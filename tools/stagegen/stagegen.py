@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""Writes every stage of the world catalogue as a playable stage scene (assets/scenes/<stage>.scene.json).
+
+Run from the repository root:  python3 tools/stagegen/stagegen.py [--seed N] [--only W[:S]] [--replays DIR]
+
+Each stage is laid out from building blocks by its world's plan (worlds.py) with a random stream seeded by the seed
+and the stage's address, so the same seed writes the same files. Every layout is played in the heroine model
+(sim.py): the plain route to the exit and the route through the feather must both reach the exit, every input with
+a timing window of at least MIN_WINDOW frames; a layout that fails is drawn again (up to ATTEMPTS times), easier
+each time. The catalogue and build list stay with tools/scenegen_placeholders.py, which this script only reads.
+"""
+import argparse
+import multiprocessing
+import os
+import random
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+
+import scenegen_placeholders as catalogue_source  # noqa: E402
+from planner import play, replay_text, solve  # noqa: E402
+from stage_doc import STYLE_OF_BACKGROUND, Stage, camera  # noqa: E402
+import worlds  # noqa: E402
+from layouts import LayoutError  # noqa: E402
+
+MIN_WINDOW = {1: 8}   # world 1 is where the bot must find wide windows; the rest keeps 6
+DEFAULT_WINDOW = 6
+ATTEMPTS = 40
+SEED = 20240611
+
+
+def difficulty(w, s, n, kind, story_index, story_total):
+    """0 at the first story stage, 1 at the end of the story; extra worlds span their own range."""
+    if kind == "DeruzeBox":
+        base = {14: 0.1, 15: 0.4, 16: 0.7}[w]
+        return min(1.0, base + 0.3 * (s // 5) / 5.0)
+    if kind == "Tutorial":
+        return 0.0
+    return story_index / max(1, story_total - 1)
+
+
+def build(w, s, n, kind, background, d, rng, powers):
+    name = catalogue_source.stage_scene_name(w, s)
+    style = STYLE_OF_BACKGROUND[background]
+    dj, climb, duck = powers
+    if kind == "DeruzeBox":
+        ab = dict(worlds.ALL)
+    else:
+        ab = worlds.abilities(dj, climb, duck)
+    stage = Stage(name, style, ab)
+    stage.tutorial = kind == "Tutorial"
+    stage.hint_powers = {}
+    camera(stage)
+    if w == 0:
+        c = worlds.tutorial(stage, s, rng)
+    elif kind == "Tutorial":
+        c = worlds.interlude(stage, w, s, n, d, rng, powers)
+    elif kind == "History":
+        c, _ = worlds.story(stage, w, s, n, d, rng, powers)
+    else:
+        c = worlds.extra(stage, w, s, d, rng)
+    return stage, c
+
+
+def finish_document(stage):
+    """The stage entity goes right after the heroine (her Start must run first)."""
+    ents = stage.entities
+    hero = next(i for i, e in enumerate(ents) if e.get("name") == "Ozla")
+    # Built after the layout: move the stage entities (Stage, FallLimit) just behind her.
+    stage.stage_entity()
+    tail = ents[-2:]
+    del ents[-2:]
+    ents[hero + 1:hero + 1] = tail
+    # Ids follow file order; the stage's start-up list points at its own entity.
+    remap = {}
+    for i, e in enumerate(ents):
+        remap[e["id"]] = i + 1
+    for e in ents:
+        e["id"] = remap[e["id"]]
+        for comp in e.get("components", []):
+            _rebind(comp.get("fields", {}), remap)
+
+
+def _rebind(value, remap):
+    if isinstance(value, dict):
+        for k, v in value.items():
+            if k == "component" and isinstance(v, list) and len(v) == 2 and isinstance(v[0], int):
+                v[0] = remap[v[0]]
+            elif k == "entity" and isinstance(v, int):
+                value[k] = remap[v]
+            else:
+                _rebind(v, remap)
+    elif isinstance(value, list):
+        for v in value:
+            _rebind(v, remap)
+
+
+def routes(stage, c, window, plain_only=False):
+    main = solve(stage, c.moves, window)
+    if not main[0]:
+        return None, main[3]
+    if plain_only:
+        res, run = play(stage, main[1])
+        return ((main, None), "ok") if res == "exit" else (None, f"plain route ends in {res}")
+    ok, inputs = main[0], main[1]
+    res, run = play(stage, inputs)
+    if res != "exit":
+        return None, f"plain route ends in {res}"
+    if run.feather:
+        return None, "the plain route takes the feather"
+    if c.feather_moves is None:
+        return None, "no feather"
+    idx, replace, fm = c.feather_moves
+    moves = c.moves[:idx] + fm + c.moves[idx + replace:]
+    feather = solve(stage, moves, window)
+    if not feather[0]:
+        return None, "feather route: " + feather[3]
+    res, run = play(stage, feather[1])
+    if res != "exit" or not run.feather:
+        return None, f"feather route ends in {res} (feather {run.feather})"
+    return (main, feather), "ok"
+
+
+def in_game(stage, w, s, found, verify):
+    """Writes the candidate and plays both routes' replays in the game; answers (ok, reason)."""
+    import copy
+    import json
+    import subprocess
+    import tempfile
+    binary, assets, out = verify
+    doc = copy.deepcopy(stage)
+    finish_document(doc)
+    doc.write(out)
+    for tag, route, want_feather in (("plain", found[0], False), ("feather", found[1], True)):
+        if route is None:
+            continue
+        with tempfile.TemporaryDirectory() as tmp:
+            end = max(f for f, _k in route[1]) + 400
+            rp = os.path.join(tmp, "run.replay")
+            with open(rp, "w") as f:
+                f.write(replay_text(route[1], end))
+            proc = subprocess.run([binary, "--headless", "--assets", assets, "--data-dir", tmp, "--stage", str(w), str(s),
+                                   "--replay", rp, "--frames", str(end)], capture_output=True, text=True, timeout=120)
+            if "error" in proc.stderr:
+                return False, f"{tag} route: the game logs an error"
+            events = []
+            try:
+                with open(os.path.join(tmp, "statistics.jsonl")) as f:
+                    events = [json.loads(line) for line in f if line.strip()]
+            except OSError:
+                pass
+            ends = [e["parameters"] for e in events if e.get("event") == "Level End"]
+            if not ends:
+                return False, f"{tag} route does not reach the exit in the game"
+            if ends[0].get("TotalLevelDeath", 0) != 0 or bool(ends[0].get("Pluma")) != want_feather:
+                return False, f"{tag} route in the game: {ends[0]}"
+    return True, "ok"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--seed", type=int, default=SEED)
+    ap.add_argument("--only", help="W or W:S")
+    ap.add_argument("--replays", help="also write the model's inputs of both routes as replay files here")
+    ap.add_argument("--out", default=os.path.join("assets", "scenes"))
+    ap.add_argument("--verify", metavar="OZLA", help="also play both routes in the game (headless) and keep only "
+                    "layouts whose replays reach the exit without a death; needs --assets")
+    ap.add_argument("--assets", help="asset folder for --verify whose scenes/ is the --out folder")
+    args = ap.parse_args()
+    worlds_info, stages = catalogue_source.catalogue()
+    story_list = [(w, s) for (w, s, kind, _b, _i) in stages if kind == "History"]
+    failures = []
+    report = []
+    jobs = []
+    for (w, s, kind, background, _index) in stages:
+        if args.only:
+            parts = args.only.split(":")
+            if int(parts[0]) != w or (len(parts) > 1 and int(parts[1]) != s):
+                continue
+        si = story_list.index((w, s)) if (w, s) in story_list else 0
+        jobs.append((w, s, kind, background, si, len(story_list), args.seed,
+                     (args.verify, args.assets, args.out) if args.verify else None))
+    with multiprocessing.Pool(max(1, min(len(jobs), os.cpu_count() or 1))) as pool:
+        results = pool.map(generate, jobs)
+    for name, done, last in results:
+        if not done:
+            failures.append((name, last))
+            print(f"{name}: no playable layout ({last})")
+            continue
+        stage, attempt, d, main_route, feather_route = done
+        stage.write(args.out)
+        narrow = min(wd for _l, wd in main_route[2] + (feather_route[2] if feather_route else []))
+        report.append((stage.name, attempt, d, narrow, "; ".join(n for n in stage.notes if "unchecked" in n)))
+        if args.replays:
+            os.makedirs(args.replays, exist_ok=True)
+            for tag, route in (("plain", main_route), ("feather", feather_route)):
+                if route is None:
+                    continue
+                end = max(f for f, _k in route[1]) + 400
+                with open(os.path.join(args.replays, f"{stage.name}.{tag}.replay"), "w") as f:
+                    f.write(replay_text(route[1], end))
+    for name, attempt, d, narrow, note in report:
+        print(f"{name}: attempt {attempt}, difficulty {d:.2f}, narrowest window {narrow} frames {note}")
+    print(f"{len(report)} stages written, {len(failures)} without a playable layout")
+    return 1 if failures else 0
+
+
+def generate(job):
+    """Lays out one stage until a layout plays; answers (name, (stage, attempt, d, routes...) or None, reason)."""
+    w, s, kind, background, si, story_total, seed, verify = job
+    worlds_info, _stages = catalogue_source.catalogue()
+    if True:
+        n = len(worlds_info[w]["m_ScenesInfo"])
+        info = worlds_info[w]["m_ScenesInfo"][s]
+        powers = (info["m_DoubleJump"], info["m_Climb"], info["m_Duck"])
+        d0 = difficulty(w, s, n, kind, si, story_total)
+        window = MIN_WINDOW.get(w, DEFAULT_WINDOW)
+        done = None
+        last = ""
+        for attempt in range(ATTEMPTS):
+            rng = random.Random(f"{seed}:{w}:{s}:{attempt}")
+            d = max(0.0, d0 - 0.02 * attempt)
+            try:
+                stage, c = build(w, s, n, kind, background, d, rng, powers)
+            except LayoutError as e:
+                last = str(e)
+                continue
+            found, last = routes(stage, c, window)
+            if found and verify:
+                ok, last = in_game(stage, w, s, found, verify)
+                found = found if ok else None
+            if found:
+                done = (stage, c, found, attempt, d)
+                break
+        if not done:
+            # Last resort: a layout whose plain route plays; its feather is left for the bot to judge.
+            for attempt in range(ATTEMPTS):
+                rng = random.Random(f"{seed}:{w}:{s}:{attempt}")
+                try:
+                    stage, c = build(w, s, n, kind, background, max(0.0, d0 - 0.02 * attempt), rng, powers)
+                except LayoutError:
+                    continue
+                found, why = routes(stage, c, window, plain_only=True)
+                if found and verify:
+                    ok, why = in_game(stage, w, s, found, verify)
+                    found = found if ok else None
+                if found:
+                    stage.notes.append("feather route unchecked: " + last)
+                    done = (stage, c, found, attempt, max(0.0, d0 - 0.02 * attempt))
+                    break
+        name = catalogue_source.stage_scene_name(w, s)
+        if not done:
+            return name, None, last
+        stage, c, (main_route, feather_route), attempt, d = done
+        finish_document(stage)
+        return name, (stage, attempt, d, main_route, feather_route), "ok"
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,299 @@
+#include "isolated_run.hpp"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+namespace ozla::bot {
+
+namespace {
+
+void WriteAll(int _fd, const void* _data, std::size_t _size) {
+    const char* p = static_cast<const char*>(_data);
+    while (_size > 0) {
+        const ssize_t n = write(_fd, p, _size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        p += n;
+        _size -= static_cast<std::size_t>(n);
+    }
+}
+
+std::vector<char> ReadAll(int _fd) {
+    std::vector<char> out;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(_fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        out.insert(out.end(), buf, buf + n);
+    }
+    return out;
+}
+
+TrialRecord RecordOf(const StageSession& _s, int _candidate, const Action* _action) {
+    TrialRecord r;
+    r.candidate = _candidate;
+    if (_action) {
+        r.actionFrame = _action->frame;
+        r.actionKind = static_cast<std::int32_t>(_action->kind);
+    }
+    r.outcome = static_cast<std::int32_t>(_s.outcome());
+    r.endFrame = _s.frame();
+    r.exitFrame = _s.exitFrame();
+    r.readyFrame = _s.readyFrame();
+    r.bestFrame = _s.bestFrame();
+    r.bestScore = _s.bestScore();
+    r.bestHeightGap = _s.bestHeightGap();
+    r.x = _s.probe().position.x;
+    r.y = _s.probe().position.y;
+    r.featherTaken = _s.featherTaken() ? 1 : 0;
+    r.hasFeather = _s.stageHasFeather() ? 1 : 0;
+    r.vertical = _s.vertical() ? 1 : 0;
+    return r;
+}
+
+void PrepareFork() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+// The child side of a plain run: writes the record, then the trace, and leaves without destructors.
+[[noreturn]] void TrialChild(int _fd, const SessionConfig& _config, const std::vector<Action>& _actions, bool _trace) {
+    TrialRecord r;
+    {
+        auto* s = new StageSession();  // never destroyed: _exit below
+        std::string error;
+        if (s->Open(_config, error)) {
+            s->KeepTrace(_trace);
+            std::vector<Action> sorted = _actions;
+            std::stable_sort(sorted.begin(), sorted.end(), [](const Action& _a, const Action& _b) { return _a.frame < _b.frame; });
+            for (const Action& a : sorted) s->Schedule(a);
+            s->RunToEnd();
+            r = RecordOf(*s, -1, nullptr);
+        } else {
+            std::fprintf(stderr, "ozla-bot: %s\n", error.c_str());
+        }
+        WriteAll(_fd, &r, sizeof r);
+        if (_trace) {
+            const auto& t = s->trace();
+            const std::uint64_t n = t.size();
+            WriteAll(_fd, &n, sizeof n);
+            if (n) WriteAll(_fd, t.data(), n * sizeof(glm::vec2));
+        }
+        s->RemoveDataFolders();
+    }
+    _exit(0);
+}
+
+bool CandidateAllowed(const HeroineProbe& _p, ActionKind _kind, bool _byState) {
+    if (!_byState) return true;
+    if (!_p.present || _p.dying) return false;
+    if (!_p.active) return _kind == ActionKind::Tap && _p.grounded;
+    switch (_kind) {
+        case ActionKind::Tap: return _p.grounded || _p.canClimb || _p.doubleJumpLeft;
+        case ActionKind::SwipeUp: return _p.blocked;
+        case ActionKind::SwipeDown: return _p.canDuck;
+    }
+    return false;
+}
+
+}  // namespace
+
+TrialRecord RunTrial(const SessionConfig& _config, const std::vector<Action>& _actions, std::vector<glm::vec2>* _trace) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    PrepareFork();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return {};
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        TrialChild(fds[1], _config, _actions, _trace != nullptr);
+    }
+    close(fds[1]);
+    const std::vector<char> data = ReadAll(fds[0]);
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    TrialRecord r;
+    if (data.size() < sizeof r) return r;
+    std::memcpy(&r, data.data(), sizeof r);
+    if (_trace) {
+        _trace->clear();
+        std::uint64_t n = 0;
+        if (data.size() >= sizeof r + sizeof n) {
+            std::memcpy(&n, data.data() + sizeof r, sizeof n);
+            const std::size_t bytes = data.size() - sizeof r - sizeof n;
+            n = std::min<std::uint64_t>(n, bytes / sizeof(glm::vec2));
+            _trace->resize(n);
+            if (n) std::memcpy(_trace->data(), data.data() + sizeof r + sizeof n, n * sizeof(glm::vec2));
+        }
+    }
+    return r;
+}
+
+std::vector<std::string> ParallelFor(int _count, int _jobs, const std::function<std::string(int)>& _work) {
+    std::vector<std::string> out(static_cast<std::size_t>(std::max(0, _count)));
+    struct Running {
+        pid_t pid;
+        int fd;
+        int index;
+    };
+    std::vector<Running> running;
+    int next = 0;
+    const std::size_t jobs = static_cast<std::size_t>(std::max(1, _jobs));
+    // A child's text may exceed the pipe buffer, so every pipe is drained while children run.
+    while (next < _count || !running.empty()) {
+        while (next < _count && running.size() < jobs) {
+            int fds[2];
+            if (pipe(fds) != 0) {
+                ++next;
+                continue;
+            }
+            PrepareFork();
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(fds[0]);
+                for (const Running& r : running) close(r.fd);
+                const std::string text = _work(next);
+                WriteAll(fds[1], text.data(), text.size());
+                _exit(0);
+            }
+            close(fds[1]);
+            if (pid < 0) {
+                close(fds[0]);
+                ++next;
+                continue;
+            }
+            running.push_back({pid, fds[0], next++});
+        }
+        if (running.empty()) break;
+        std::vector<pollfd> polls;
+        for (const Running& r : running) polls.push_back({r.fd, POLLIN, 0});
+        if (poll(polls.data(), polls.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (std::size_t i = polls.size(); i-- > 0;) {
+            if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buf[65536];
+            const ssize_t n = read(running[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                out[static_cast<std::size_t>(running[i].index)].append(buf, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            close(running[i].fd);
+            while (waitpid(running[i].pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    return out;
+}
+
+std::vector<TrialRecord> RunTrials(const std::vector<std::pair<SessionConfig, std::vector<Action>>>& _runs, int _jobs) {
+    const auto texts = ParallelFor(static_cast<int>(_runs.size()), _jobs, [&](int _i) {
+        const TrialRecord r = RunTrial(_runs[static_cast<std::size_t>(_i)].first, _runs[static_cast<std::size_t>(_i)].second);
+        return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+    });
+    std::vector<TrialRecord> out(_runs.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (texts[i].size() == sizeof(TrialRecord)) std::memcpy(&out[i], texts[i].data(), sizeof(TrialRecord));
+    return out;
+}
+
+std::vector<TrialRecord> RunSweep(const SessionConfig& _config, const std::vector<Action>& _prefix, const SweepSpec& _spec, int _jobs) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    PrepareFork();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return {};
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        auto* s = new StageSession();  // left to _exit
+        std::string error;
+        if (!s->Open(_config, error)) _exit(1);
+        std::vector<Action> prefix = _prefix;
+        std::stable_sort(prefix.begin(), prefix.end(), [](const Action& _a, const Action& _b) { return _a.frame < _b.frame; });
+        for (const Action& a : prefix) s->Schedule(a);
+        const int jobs = std::max(1, _jobs);
+        int running = 0;
+        int index = 0;
+        auto spawn = [&](const Action& _candidate) {
+            const int me = index++;
+            if (running >= jobs) {
+                while (waitpid(-1, nullptr, 0) < 0 && errno == EINTR) {
+                }
+                --running;
+            }
+            const pid_t child = fork();
+            if (child == 0) {
+                s->UseFreshDataFolder();
+                s->Schedule(_candidate);
+                for (const Action& f : _spec.followups) s->Schedule(f);
+                s->RunToEnd();
+                const TrialRecord r = RecordOf(*s, me, &_candidate);
+                WriteAll(fds[1], &r, sizeof r);
+                s->RemoveDataFolders();
+                _exit(0);
+            }
+            if (child > 0) ++running;
+        };
+        const int firstFollowup = _spec.followups.empty() ? 1 << 30 : _spec.followups.front().frame;
+        while (!s->finished() && s->frame() <= _spec.to) {
+            const int t = s->frame();
+            if (t >= _spec.from) {
+                if (!_spec.exact.empty()) {
+                    for (const Action& a : _spec.exact)
+                        if (a.frame == t && firstFollowup - t >= kMinActionGap) spawn(a);
+                } else {
+                    const int rel = t - _spec.from;
+                    const ActionKind kinds[] = {ActionKind::Tap, ActionKind::SwipeUp, ActionKind::SwipeDown};
+                    for (ActionKind k : kinds) {
+                        if (k == ActionKind::Tap ? !_spec.taps : !_spec.swipes) continue;
+                        const int step = std::max(1, k == ActionKind::Tap ? _spec.tapStep : _spec.swipeStep);
+                        if (rel % step != 0) continue;
+                        if (firstFollowup - t < kMinActionGap) continue;
+                        if (!CandidateAllowed(s->probe(), k, _spec.byState)) continue;
+                        spawn(Action{t, k});
+                    }
+                }
+            }
+            s->Step();
+        }
+        while (running > 0) {
+            if (waitpid(-1, nullptr, 0) < 0 && errno != EINTR) break;
+            --running;
+        }
+        s->RemoveDataFolders();
+        _exit(0);
+    }
+    close(fds[1]);
+    const std::vector<char> data = ReadAll(fds[0]);
+    close(fds[0]);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    std::vector<TrialRecord> out(data.size() / sizeof(TrialRecord));
+    if (!out.empty()) std::memcpy(out.data(), data.data(), out.size() * sizeof(TrialRecord));
+    std::sort(out.begin(), out.end(), [](const TrialRecord& _a, const TrialRecord& _b) { return _a.candidate < _b.candidate; });
+    return out;
+}
+
+}  // namespace ozla::bot

@@ -1,0 +1,271 @@
+#include "stage_session.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include <glm/geometric.hpp>
+
+#include "engine/anim/animation_system.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/entity.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/physics/physics_system.hpp"
+#include "engine/platform/statistics.hpp"
+#include "engine/render/render_system.hpp"
+#include "game/game_types.hpp"
+#include "game/player/player.hpp"
+#include "game/progress/auto_save_controller.hpp"
+#include "game/progress/exit_trigger.hpp"
+#include "game/progress/game_manager.hpp"
+#include "game/progress/level_properties.hpp"
+#include "game/progress/recolectable_pluma.hpp"
+#include "game/progress/scenes.hpp"
+
+namespace ozla::bot {
+
+namespace {
+
+std::string MakeTempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/ozla-bot-XXXXXX";
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+glm::vec2 Xy(const glm::vec3& _v) { return {_v.x, _v.y}; }
+
+}  // namespace
+
+StageSession::StageSession() = default;
+
+StageSession::~StageSession() {
+    m_engine.reset();
+    RemoveDataFolders();
+}
+
+void StageSession::RemoveDataFolders() {
+    std::error_code ec;
+    for (const auto& d : m_ownedDirs) std::filesystem::remove_all(d, ec);
+    m_ownedDirs.clear();
+}
+
+bool StageSession::Open(const SessionConfig& _config, std::string& _error) {
+    m_config = _config;
+    if (!m_config.verbose) engine::Log::SetEcho(false);
+    m_dataDir = MakeTempDir();
+    if (m_dataDir.empty()) {
+        _error = "cannot make a temporary data folder";
+        return false;
+    }
+    m_ownedDirs.push_back(m_dataDir);
+
+    // The same set-up as `ozla --headless`: lockstep frames, no devices, null audio sink and renderer.
+    RegisterAllTypes();
+    engine::EngineConfig config;
+    config.headless = true;
+    config.lockstep = true;
+    config.assetPath = m_config.assetsDir;
+    config.dataPath = m_dataDir;
+    m_engine = std::make_unique<engine::Engine>(config);
+    engine::Statistics::Set(std::make_unique<engine::JsonLinesStatistics>(m_dataDir + "/statistics.jsonl"));
+    m_input = m_engine->AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
+    m_engine->AddSystem(std::make_unique<engine::PhysicsSystem>())->LoadSettingsFromAssets();
+    m_engine->AddSystem(std::make_unique<engine::AnimationSystem>());
+    m_engine->AddSystem(engine::AudioSystem::Create({.sink = engine::AudioSettings::Null}));
+    m_engine->AddSystem(engine::RenderSystem::Create({.mode = engine::RenderSettings::Null}));
+
+    if (!m_config.replayFile.empty() && !m_input->StartPlayback(m_config.replayFile)) {
+        _error = "replay '" + m_config.replayFile + "' cannot be played";
+        return false;
+    }
+    if (m_config.world >= 0) {
+        if (!m_engine->scenes().LoadScene("ThingsToLoad") || !Scenes::sharedInstance) {
+            _error = "the scene \"ThingsToLoad\" with the world catalogue cannot be loaded";
+            return false;
+        }
+        const WorldInfo* world = Scenes::sharedInstance->GetWorld(m_config.world);
+        if (!world || m_config.stage < 0 || m_config.stage >= world->totalScenes()) {
+            _error = "there is no stage " + std::to_string(m_config.world) + " " + std::to_string(m_config.stage) + " in the catalogue";
+            return false;
+        }
+        if (!Scenes::sharedInstance->LoadWorld(m_config.world, m_config.stage)) {
+            _error = "stage " + std::to_string(m_config.world) + " " + std::to_string(m_config.stage) + " cannot be loaded";
+            return false;
+        }
+    } else if (!m_engine->scenes().LoadScene(m_config.scene)) {
+        _error = "scene '" + m_config.scene + "' cannot be loaded";
+        return false;
+    }
+    FindStageObjects();
+    return true;
+}
+
+bool StageSession::UseFreshDataFolder() {
+    const std::string dir = MakeTempDir();
+    if (dir.empty()) return false;
+    // The folder inherited through the fork belongs to the parent run.
+    m_ownedDirs = {dir};
+    m_dataDir = dir;
+    AutoSaveController::SharedInstance().SetDataFolder(dir);
+    engine::Statistics::Set(std::make_unique<engine::JsonLinesStatistics>(dir + "/statistics.jsonl"));
+    return true;
+}
+
+void StageSession::Schedule(const Action& _action) {
+    if (_action.frame < m_frame) return;
+    // Kept as actions until their frame: which half of the screen a touch goes to is only known once the stage is up.
+    const auto at = std::upper_bound(m_actionQueue.begin(), m_actionQueue.end(), _action,
+                                     [](const Action& _a, const Action& _b) { return _a.frame < _b.frame; });
+    m_actionQueue.insert(at, _action);
+}
+
+void StageSession::ExpandDueActions() {
+    m_vertical = LevelProperties::isVerticalLevel;
+    std::size_t n = 0;
+    for (; n < m_actionQueue.size() && m_actionQueue[n].frame <= m_frame; ++n)
+        for (const auto& e : ActionEvents(m_actionQueue[n], m_actions, m_vertical)) m_pending.push_back({static_cast<int>(e.frame), m_order++, e.event});
+    if (n == 0) return;
+    m_actions += static_cast<int>(n);
+    m_actionQueue.erase(m_actionQueue.begin(), m_actionQueue.begin() + static_cast<std::ptrdiff_t>(n));
+    std::stable_sort(m_pending.begin(), m_pending.end(), [](const Pending& _a, const Pending& _b) {
+        return _a.frame != _b.frame ? _a.frame < _b.frame : _a.order < _b.order;
+    });
+}
+
+void StageSession::FindStageObjects() {
+    m_exits.clear();
+    for (ExitTrigger* e : m_engine->FindObjectsOfType<ExitTrigger>(true)) m_exits.emplace_back(e);
+    if (!m_exits.empty()) {
+        m_hasExit = true;
+        m_exitPos = Xy(m_exits.front()->transform().position());
+    }
+    if (!m_featherTaken) {
+        if (RecolectablePluma* f = m_engine->FindObjectOfType<RecolectablePluma>(true)) {
+            m_hasFeather = true;
+            m_featherPos = Xy(f->transform().position());
+        }
+    }
+    m_vertical = LevelProperties::isVerticalLevel;
+}
+
+bool StageSession::ExitReached() const {
+    for (const auto& e : m_exits)
+        if (const ExitTrigger* x = e.get(); x && x->m_Count > 0) return true;
+    if (m_config.world >= 0 && Scenes::sharedInstance) {
+        const Stage* s = AutoSaveController::SharedInstance().GetStageById(m_config.world, m_config.stage);
+        if (s && s->passed) return true;
+    }
+    return false;
+}
+
+void StageSession::Step() {
+    if (m_finished) return;
+    ExpandDueActions();
+    std::size_t n = 0;
+    while (n < m_pending.size() && m_pending[n].frame <= m_frame) m_input->Inject(m_pending[n++].event);
+    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(n));
+    m_engine->Frame(1.0 / 60.0);
+    ++m_frame;
+    Probe();
+}
+
+void StageSession::Probe() {
+    // The feather's flags, sampled before the exit clears the second one.
+    if (LevelProperties::RecolectableFlag || LevelProperties::RecolectableFlag2) m_featherTaken = true;
+    if (RecolectablePluma* f = RecolectablePluma::m_ActualPlume; f && f->m_FollowPlayer) m_featherTaken = true;
+
+    if (m_exitFrame < 0 && ExitReached()) m_exitFrame = m_frame;
+    Player* p = m_player.get();
+    if (!p) {
+        if (m_seenPlayer && m_exitFrame < 0) {
+            // The stage was reloaded under her: a death.
+            Finish(Outcome::Death);
+            return;
+        }
+        p = m_engine->FindObjectOfType<Player>();
+        if (p) {
+            m_player = p;
+            m_seenPlayer = true;
+            // Her dying flag also covers the intro; the death list fires only for a real death.
+            p->onDeadEvent().AddListener([dead = m_dead] { *dead = true; });
+            FindStageObjects();
+        }
+    }
+    m_probe = HeroineProbe{};
+    if (p) {
+        const auto& priv = p->m_PlayerPrivateProperties;
+        m_probe.present = p->entity().activeInHierarchy();
+        m_probe.position = Xy(p->transform().position());
+        m_probe.active = p->isActive();
+        m_probe.grounded = p->Grounded();
+        m_probe.blocked = p->isBlocked();
+        m_probe.canClimb = p->canSlideOrClimb();
+        m_probe.doubleJumpLeft = !p->Grounded() && p->m_PlayerHabilities.m_DoubleJump && !p->DoubleJumpDone();
+        m_probe.canDuck = p->Grounded() && p->m_PlayerHabilities.m_Duck && !priv.m_IsDucking;
+        m_probe.dying = p->isDying();
+    }
+    if (m_keepTrace) m_trace.push_back(m_probe.position);
+    if (m_probe.present) {
+        const float toExit = m_hasExit ? glm::distance(m_probe.position, m_exitPos) : 0.f;
+        if (m_config.goal == Goal::Feather && m_hasFeather && !m_featherTaken)
+            m_score = glm::distance(m_probe.position, m_featherPos) + glm::distance(m_featherPos, m_exitPos);
+        else
+            m_score = toExit;
+        const glm::vec2 target = (m_config.goal == Goal::Feather && m_hasFeather && !m_featherTaken) ? m_featherPos : m_exitPos;
+        m_bestDy = std::min(m_bestDy, std::abs(m_probe.position.y - target.y));
+        if (m_score < m_bestScore - 1e-4f) {
+            m_bestScore = m_score;
+            m_bestFrame = m_frame;
+        }
+    }
+    if (m_exitFrame >= 0) {
+        if (m_config.goal == Goal::Exit || m_featherTaken) m_bestScore = 0.f;
+        Finish(m_config.goal == Goal::Exit || m_featherTaken ? Outcome::Goal : Outcome::Exit);
+        return;
+    }
+    if (*m_dead) {
+        Finish(Outcome::Death);
+        return;
+    }
+    if (m_readyFrame < 0 && m_probe.present && !m_probe.active && !m_probe.dying && m_probe.grounded) m_readyFrame = m_frame;
+    if (m_probe.active) {
+        if (glm::distance(m_probe.position, m_anchor) > 0.05f) {
+            m_anchor = m_probe.position;
+            m_anchorFrame = m_frame;
+        } else if (m_frame - m_anchorFrame >= m_config.limits.stallFrames) {
+            Finish(Outcome::Stall);
+            return;
+        }
+    } else {
+        m_anchor = m_probe.position;
+        m_anchorFrame = m_frame;
+        if (m_frame >= m_config.limits.idleFrames && m_pending.empty() && m_actionQueue.empty() && !(m_input && m_input->isPlaying())) {
+            Finish(Outcome::Timeout);
+            return;
+        }
+    }
+    if (m_frame >= m_config.limits.maxFrames) {
+        Finish(Outcome::Timeout);
+        return;
+    }
+    if (!m_config.replayFile.empty() && m_input && m_input->playbackFinished() &&
+        m_frame >= static_cast<int>(m_input->playbackFrame()) + m_config.limits.afterPlaybackFrames)
+        Finish(Outcome::Timeout);
+}
+
+void StageSession::Finish(Outcome _outcome) {
+    m_finished = true;
+    m_outcome = _outcome;
+}
+
+void StageSession::RunToEnd() {
+    while (!m_finished) Step();
+}
+
+}  // namespace ozla::bot

@@ -52,9 +52,11 @@ struct Solution {
 
 /// Searches frame-stamped actions until the heroine reaches the goal: best-first over action lists, each node
 /// swept (one run forked at every candidate frame) near where it fails, children kept one per distinct outcome
-/// (the middle frame of each run of equal outcomes, for slack), ranked by how close they came to the goal and how
-/// long they lived. The found list is then pruned of needless actions, every action is moved to the middle of its
-/// timing window, and the windows are measured.
+/// (the middle frame of each run of equal outcomes, for slack). Nodes are taken in turn by how close they came to
+/// the goal and by how close they came to its height (so routes that first climb away get their turn). A quick
+/// pass keeps one branch per place of failure; if it runs dry, a patient pass tries every frame. The found list is
+/// then pruned of needless actions, every action is moved to the middle of its timing window, the windows are
+/// measured, and the replay is played back through the input system to confirm it.
 Solution Solve(const SessionConfig& _config, const SolveOptions& _options);
 
 /// Measures the timing window of action `_i` of `_actions` (which must reach the goal).

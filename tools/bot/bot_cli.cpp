@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -56,8 +57,8 @@ SessionConfig ConfigFor(const BotOptions& _o, const StageEntry* _stage, Goal _go
 std::string Describe(const Solution& _s) {
     if (!_s.solved) return "NOT SOLVED (" + _s.why + "), " + Fixed(_s.seconds, 1) + " s, " + std::to_string(_s.runs) + " runs";
     std::ostringstream o;
-    o << "solved: " << _s.taps() << " taps";
-    if (_s.swipes()) o << " + " << _s.swipes() << " swipes";
+    o << "solved: " << _s.taps() << (_s.taps() == 1 ? " tap" : " taps");
+    if (_s.swipes()) o << " + " << _s.swipes() << (_s.swipes() == 1 ? " swipe" : " swipes");
     if (const int t = _s.tightest(); t >= 0) {
         const auto& k = _s.slack[static_cast<std::size_t>(t)];
         o << ", tightest window " << (k.earlier + k.later + 1) << " frames (-" << k.earlier << "/+" << k.later << ", " << ActionName(k.action.kind)
@@ -145,6 +146,38 @@ bool WriteMetrics(const BotOptions& _o, const std::vector<StageEntry>& _stages) 
     return true;
 }
 
+// Measures a stored solution again and rewrites its figures; the inputs stay exactly as stored.
+std::string Remeasure(const BotOptions& _o, const StageEntry& _stage, int _jobs) {
+    std::ostringstream report;
+    for (const std::string& g : _o.goals) {
+        const std::string path = SolutionPath(_o.solutionsDir, _stage.scene, g);
+        const auto stored = engine::Replay::Load(path);
+        if (!stored) continue;
+        Goal goal = Goal::Exit;
+        ParseGoal(g, goal);
+        const SessionConfig config = ConfigFor(_o, &_stage, goal);
+        Solution s;
+        s.actions = ActionsFromReplay(*stored);
+        const TrialRecord r = RunTrial(config, s.actions);
+        s.vertical = r.vertical != 0;
+        s.goalFrame = r.exitFrame;
+        const auto old = ReadFigures(path);
+        s.seconds = old ? std::atof(old->Get("solve", "0").c_str()) : 0.0;
+        report << _stage.scene << " " << g << ": ";
+        if (r.result() != Outcome::Goal || !(s.ToReplay() == *stored)) {
+            report << "kept as it was (" << (r.result() != Outcome::Goal ? "it no longer reaches its goal" : "its inputs are not the bot's own")
+                   << ")\n";
+            continue;
+        }
+        s.slack = MeasureSlack(config, s.actions, _jobs, &s.runs);
+        s.solved = true;
+        std::string error;
+        if (!WriteSolution(path, s, goal, error)) report << "cannot write: " << error << "\n";
+        else report << Describe(s) << "\n";
+    }
+    return report.str();
+}
+
 int Verify(const BotOptions& _o, const std::vector<StageEntry>& _stages, int _jobs) {
     const auto start = Clock::now();
     struct Item {
@@ -200,11 +233,13 @@ std::string BotUsage() {
            "       ozla-bot --all [--write]\n"
            "       ozla-bot --verify\n"
            "       ozla-bot --metrics\n"
+           "       ozla-bot --remeasure\n"
            "  --stage W S      solve one catalogue stage (both goals unless --goal is given)\n"
            "  --scene NAME     solve a scene outside the catalogue (a playground); never written\n"
            "  --all            solve every stage of the catalogue, several stages at once\n"
            "  --verify         replay every stored solution; exit code 1 and a list when any misses its goal\n"
            "  --metrics        rebuild the metrics page from the stored solutions\n"
+           "  --remeasure      measure the timing windows of every stored solution again (inputs unchanged)\n"
            "  --write          store found solutions and rebuild the metrics page\n"
            "  --play FILE      with --stage or --scene: play a replay file and say whether it reaches the goal\n"
            "  --goal G         exit or feather (default: both)\n"
@@ -228,7 +263,7 @@ std::optional<BotOptions> ParseBotOptions(const std::vector<std::string>& _args,
     };
     auto mode = [&](BotOptions::Mode _m) {
         if (modeSet && o.mode != _m) {
-            _error = "give one of --stage, --scene, --all, --verify, --metrics";
+            _error = "give one of --stage, --scene, --all, --verify, --metrics, --remeasure";
             return false;
         }
         o.mode = _m;
@@ -254,6 +289,8 @@ std::optional<BotOptions> ParseBotOptions(const std::vector<std::string>& _args,
             if (!mode(BotOptions::Mode::Verify)) return std::nullopt;
         } else if (a == "--metrics") {
             if (!mode(BotOptions::Mode::Metrics)) return std::nullopt;
+        } else if (a == "--remeasure") {
+            if (!mode(BotOptions::Mode::Remeasure)) return std::nullopt;
         } else if (a == "--play") {
             if (!need(i, 1)) return std::nullopt;
             o.playFile = _args[++i];
@@ -377,6 +414,18 @@ int RunBot(const BotOptions& _o) {
         }
         case BotOptions::Mode::Verify: return Verify(_o, stages, jobs);
         case BotOptions::Mode::Metrics: return WriteMetrics(_o, stages) ? 0 : 1;
+        case BotOptions::Mode::Remeasure: {
+            const int perStage = 2;
+            const auto reports = ParallelFor(static_cast<int>(stages.size()), std::max(1, jobs / perStage),
+                                             [&](int _i) { return Remeasure(_o, stages[static_cast<std::size_t>(_i)], perStage); });
+            int problems = 0;
+            for (const auto& r : reports) {
+                std::fputs(r.c_str(), stdout);
+                if (r.find("kept as it was") != std::string::npos) ++problems;
+            }
+            if (!WriteMetrics(_o, stages)) return 1;
+            return problems == 0 ? 0 : 1;
+        }
         case BotOptions::Mode::Scene: break;
     }
     return 0;

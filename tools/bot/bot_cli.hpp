@@ -7,7 +7,7 @@ namespace ozla::bot {
 
 /// The command line of `ozla-bot`.
 struct BotOptions {
-    enum class Mode { Stage, Scene, All, Verify, Metrics } mode = Mode::Stage;
+    enum class Mode { Stage, Scene, All, Verify, Metrics, Remeasure } mode = Mode::Stage;
     int world = -1;
     int stage = -1;
     std::string scene;

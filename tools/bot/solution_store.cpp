@@ -23,7 +23,8 @@ std::string Cell(const std::optional<SolutionFigures>& _f, const std::string& _w
     if (!_f) return "—";
     if (_what == "actions") {
         const std::string taps = _f->Get("taps", "?"), swipes = _f->Get("swipes", "0");
-        return swipes == "0" ? taps + " taps" : taps + " taps + " + swipes + " swipes";
+        auto count = [](const std::string& _n, const char* _one, const char* _many) { return _n + " " + (_n == "1" ? _one : _many); };
+        return swipes == "0" ? count(taps, "tap", "taps") : count(taps, "tap", "taps") + " + " + count(swipes, "swipe", "swipes");
     }
     if (_what == "window") {
         if (_f->Get("window").empty()) return "—";
@@ -53,8 +54,11 @@ bool WriteSolution(const std::string& _path, const Solution& _s, Goal _goal, std
                 << " kind=" << ActionName(k.action.kind);
     }
     figures << " finish=" << Fixed(_s.goalFrame / 60.0, 2) << " solve=" << Fixed(_s.seconds, 1) << "\n";
-    figures << "# actions:";
-    for (const auto& a : _s.actions) figures << ' ' << ActionName(a.kind) << '@' << a.frame;
+    figures << "# actions (frames earlier/later each may go):";
+    for (std::size_t i = 0; i < _s.actions.size(); ++i) {
+        figures << ' ' << ActionName(_s.actions[i].kind) << '@' << _s.actions[i].frame;
+        if (i < _s.slack.size()) figures << "[-" << _s.slack[i].earlier << "/+" << _s.slack[i].later << ']';
+    }
     figures << "\n";
     const auto eol = text.find('\n');
     text.insert(eol == std::string::npos ? text.size() : eol + 1, figures.str());
@@ -104,9 +108,10 @@ std::string MetricsTable(const std::vector<StageEntry>& _stages, const std::stri
           "`assets/scenes/solutions/`; do not edit by hand. Each solution is the bot's own run: the fewest actions it kept,\n"
           "every action moved to the middle of its timing window.\n\n"
           "- **actions**: taps (jumps, double and wall jumps, and the first tap that starts the run) and swipes (climb, duck).\n"
-          "- **tightest window**: of all the actions of the solution, the one with the least room — how many frames (at 60\n"
-          "  per second) it may be pressed in and still reach the goal, the others unchanged, with how far earlier and\n"
-          "  later it may go and where it is (`tap @120` = a tap at frame 120). Measured up to "
+          "- **tightest window**: of the actions of the solution (the first tap, which only starts her, left out), the one\n"
+          "  with the least room — how many frames (at 60 per second) it may be pressed in and still reach the goal, the\n"
+          "  others unchanged, with how far earlier and later it may go and where it is (`tap @120` = a tap at frame 120).\n"
+          "  Every action's own window is in the comment lines of its replay file. Measured up to "
        << kSlackCap
        << " frames each way.\n"
           "- **time**: from the first frame of the stage (the intro included) to reaching the exit.\n"

@@ -135,9 +135,13 @@ int Solution::taps() const {
 int Solution::swipes() const { return static_cast<int>(actions.size()) - taps(); }
 
 int Solution::tightest() const {
+    // The first tap only starts the run; a player who taps it too early simply taps again, so it does not count
+    // while there is anything else.
+    const std::size_t first = slack.size() > 1 ? 1 : 0;
     int best = -1;
-    for (std::size_t i = 0; i < slack.size(); ++i)
-        if (best < 0 || slack[i].earlier + slack[i].later < slack[best].earlier + slack[best].later) best = static_cast<int>(i);
+    for (std::size_t i = first; i < slack.size(); ++i)
+        if (best < 0 || slack[i].earlier + slack[i].later < slack[static_cast<std::size_t>(best)].earlier + slack[static_cast<std::size_t>(best)].later)
+            best = static_cast<int>(i);
     return best;
 }
 

@@ -11,7 +11,7 @@ namespace ozla::bot {
 /// How hard the search may try.
 struct SolveOptions {
     int jobs = 2;             // runs at once
-    int maxExpansions = 3000; // sweeps before giving up
+    int maxExpansions = 20000;  // sweeps before giving up
     double maxSeconds = 120;  // wall-clock budget of one goal
     /// Frames before a failure that the first sweep of a node covers; the rest of its frames come later if needed.
     int window = 150;
@@ -46,7 +46,8 @@ struct Solution {
     engine::Replay ToReplay() const;
     int taps() const;
     int swipes() const;
-    /// Index into `slack` of the action with the narrowest window; -1 without actions.
+    /// Index into `slack` of the action with the narrowest window, the starting tap left out when there are
+    /// others; -1 without actions.
     int tightest() const;
 };
 

@@ -18,6 +18,7 @@ std::string AppUsage() {
            "  --stage WORLD STAGE     enter a stage through the scene flow\n"
            "  --frames N              run N frames, then exit\n"
            "  --screenshot N:FILE     write a PNG of frame N, counted from 1 (repeatable)\n"
+           "  --size WxH              window (or headless picture) size in pixels, e.g. 960x540\n"
            "  --replay FILE           play recorded input\n"
            "  --record FILE           record input\n"
            "  --data-dir DIR          per-user data folder (save file, statistics)\n"
@@ -68,6 +69,15 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& _args,
                 return std::nullopt;
             }
             o.screenshots.emplace_back(frame, v.substr(colon + 1));
+        } else if (a == "--size") {
+            if (!need(i, 1)) return std::nullopt;
+            const std::string v = _args[++i];
+            const auto x = v.find('x');
+            if (x == std::string::npos || !ToInt(v.substr(0, x), o.width) || !ToInt(v.substr(x + 1), o.height) || o.width < 64 ||
+                o.height < 64 || o.width > 8192 || o.height > 8192) {
+                _error = "--size needs WIDTHxHEIGHT, each from 64 to 8192";
+                return std::nullopt;
+            }
         } else if (a == "--data-dir") {
             if (!need(i, 1)) return std::nullopt;
             o.dataDir = _args[++i];

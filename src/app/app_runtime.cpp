@@ -37,6 +37,10 @@ void AddServices(engine::Engine& _engine, const AppOptions& _o) {
     _engine.AddSystem(engine::AudioSystem::Create({.sink = _o.headless ? engine::AudioSettings::Null : engine::AudioSettings::Device}));
     engine::RenderSettings render;
     if (_o.headless) render.mode = _o.screenshots.empty() ? engine::RenderSettings::Null : engine::RenderSettings::Offscreen;
+    if (_o.width > 0) {
+        render.width = _o.width;
+        render.height = _o.height;
+    }
     _engine.AddSystem(engine::RenderSystem::Create(render));
 }
 

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,6 +37,48 @@ std::string Cell(const std::optional<SolutionFigures>& _f, const std::string& _w
     }
     if (_what == "finish") return _f->Get("finish", "?") + " s";
     return "?";
+}
+
+int WindowOf(const std::optional<SolutionFigures>& _f) {
+    if (!_f) return -1;
+    const std::string w = _f->Get("window");
+    return w.empty() ? -1 : std::atoi(w.c_str());
+}
+
+// One line a world: its stages' exit windows in order, whether they tighten (never widen) within the world, and
+// whether its first stage is easier than the previous world's last.
+std::string WorldSummary(const std::vector<StageEntry>& _stages, const std::string& _solutionsDir) {
+    std::ostringstream md;
+    md << "## World by world\n\n"
+          "Tightest exit window of each stage, in stage order; *tightens* when no stage is easier than the one before\n"
+          "it, *eases* when the world opens wider than the previous world closed.\n\n"
+          "| world | exit windows (frames) | feather windows (frames) | tightest | tightens | eases |\n|---|---|---|---|---|---|\n";
+    int previousLast = -1;
+    for (std::size_t i = 0; i < _stages.size();) {
+        const int world = _stages[i].world;
+        std::vector<int> exits, feathers;
+        for (; i < _stages.size() && _stages[i].world == world; ++i) {
+            exits.push_back(WindowOf(ReadFigures(SolutionPath(_solutionsDir, _stages[i].scene, "exit"))));
+            feathers.push_back(WindowOf(ReadFigures(SolutionPath(_solutionsDir, _stages[i].scene, "feather"))));
+        }
+        auto list = [](const std::vector<int>& _v) {
+            std::string out;
+            for (int w : _v) out += (out.empty() ? "" : ", ") + (w < 0 ? std::string("—") : std::to_string(w));
+            return out;
+        };
+        const bool complete = std::none_of(exits.begin(), exits.end(), [](int _w) { return _w < 0; });
+        int tightest = -1;
+        for (std::size_t k = 0; k < exits.size(); ++k)
+            for (int w : {exits[k], feathers[k]})
+                if (w >= 0 && (tightest < 0 || w < tightest)) tightest = w;
+        const bool tightens = complete && std::is_sorted(exits.rbegin(), exits.rend());
+        const std::string eases = !complete || previousLast < 0 ? "—" : (exits.front() > previousLast ? "yes" : "no");
+        md << "| " << world << " | " << list(exits) << " | " << list(feathers) << " | " << (tightest < 0 ? "—" : std::to_string(tightest)) << " | "
+           << (complete ? (tightens ? "yes" : "no") : "—") << " | " << eases << " |\n";
+        previousLast = complete ? exits.back() : -1;
+    }
+    md << "\n";
+    return md.str();
 }
 
 }  // namespace
@@ -116,6 +160,8 @@ std::string MetricsTable(const std::vector<StageEntry>& _stages, const std::stri
        << " frames each way.\n"
           "- **time**: from the first frame of the stage (the intro included) to reaching the exit.\n"
           "- — : no stored solution (not solved yet, or no feather in the stage).\n\n"
+       << WorldSummary(_stages, _solutionsDir)
+       << "## Stage by stage\n\n"
           "| stage | world stage | exit: actions | exit: tightest window (frames) | exit: time | feather: actions | feather: tightest window (frames) | feather: time |\n"
           "|---|---|---|---|---|---|---|---|\n";
     for (const StageEntry& s : _stages) {

@@ -22,6 +22,8 @@ class Course:
         self.cur = None             # the box she runs on
         self.right = True
         self.top = START_TOP
+        self.limit = None           # blocks end by this x in her direction (None: layouts.LAST_END either way)
+        self.band = (-3.5, 1.5)     # the tops her platforms keep between
 
     # ---- cursor ---------------------------------------------------------------------------------------------
     @property
@@ -114,7 +116,7 @@ class Course:
         return xa, xa + length
 
     def wall_kick(self, rise, clearance, length, climb=0.0, wall=None, dissolve=None, speed=None,
-                  direction=None, wall_height=None, feather=False):
+                  direction=None, wall_height=None, feather=False, ledge_speed=None):
         """A climbable wall at the end of the current platform: she stops at it, (climbs `climb` units,) kicks off
         it and lands on a platform `rise` above, running back the other way. `dissolve` makes the wall a column
         that dissolves ("bottom_to_top" or "top_to_bottom") instead of a lasting one."""
@@ -131,7 +133,7 @@ class Course:
             x0 = wx + 1 + clearance
         else:
             x0 = wx - clearance - length
-        box = self.s.platform(direction or self.safe_dir(), length, x0, top, speed)
+        box = self.s.platform(direction or self.safe_dir(), length, x0, top, ledge_speed or speed)
         was_right = not self.right
         blocked = lambda r: r.h.blocked
         if climb > 0:

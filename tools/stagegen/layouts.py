@@ -29,23 +29,46 @@ def length_for(d, rng):
     return rng.randint(lo, hi)
 
 
-def clamp_dh(c, dh, lo=-3.5, hi=1.5):
+def clamp_dh(c, dh):
+    lo, hi = c.band
     return max(lo - c.top, min(hi - c.top, dh))
 
 
 def finish(c, rng, speed):
-    """The last platform, long enough to carry the exit into the view."""
+    """The last platform, long enough to carry the exit into the view (either way she runs)."""
     gap = 1.5
-    x0 = c.end + gap
-    length = max(3, min(8, int(10.4 - x0 + 0.999)))
+    m = 1 if c.right else -1
+    near = c.end + m * gap
+    length = max(3, min(8, int(10.4 - m * near + 0.999)))
     c.jump(gap, 0.0, length, speed=speed, label="to the exit")
-    if c.cur.x1 < 9.0:
+    far = c.cur.x1 if c.right else c.cur.x0
+    if m * far < 9.0:
         c.run_on(8, speed=speed)
+        far = c.cur.x1 if c.right else c.cur.x0
     # Far enough in that she lands before it, and inside the view.
-    x = min(8.2, max(x0 + 2.8, min(7.8, c.cur.x1 - 1.0)))
-    if x > 8.2 or x < x0 + 2.8:
-        raise LayoutError(f"the exit would sit at x = {x:.1f}, too near the edge or out of view")
-    c.s.exit_at(x, c.top)
+    x = min(8.2, max(m * near + 2.8, min(7.8, m * far - 1.0)))
+    if x > 8.2 or x < m * near + 2.8:
+        raise LayoutError(f"the exit would sit at x = {m * x:.1f}, too near the edge or out of view")
+    c.s.exit_at(m * x, c.top)
+
+
+def finish_with_feather(c, rng, speed):
+    """The last gap with the feather high over it: a plain jump carries her to the exit, the feather asks for a
+    double jump at the top of it."""
+    from planner import Move
+    from course import on
+    before = c.cur
+    finish(c, rng, speed)
+    box = c.cur
+    x = (before.x1 + 1.75) if c.right else (before.x0 - 1.75)
+    # 4.0 up: out of reach of a single jump (her head rises to 3.7), easy with the double jump at its top.
+    c.s.feather_at(x, box.y1 + 4.0)
+    # She may fly into the exit before she lands, so taking the feather is the take-off's goal.
+    took = lambda r: r.feather
+    idx = len(c.moves) - 1
+    fm = [Move("tap", took, c.moves[idx].earliest, "feather (take-off)", follow=(lambda r: r.h.vy <= 0.0, "tap")),
+          Move("tap", lambda r: r.feather and on(box)(r), None, "feather (double)")]
+    c.feather_moves = (idx, 1, fm)
 
 
 class LayoutError(Exception):
@@ -56,8 +79,10 @@ LAST_END = 3.8    # the last block's platform ends by here: the final gap and pl
 
 
 def room(c, gap, want, least=3):
-    """The platform length that fits before LAST_END, or None."""
-    free = LAST_END - (c.end + gap)
+    """The platform length that fits before the course's limit (LAST_END by default), or None."""
+    m = 1 if c.right else -1
+    limit = c.limit if c.limit is not None else m * LAST_END
+    free = m * limit - (m * c.end + gap)
     if free < least:
         return None
     return int(min(want, free))
@@ -75,7 +100,7 @@ def block(c, kind, d, rng, speed):
         dh = clamp_dh(c, rng.choice([0, 0, 0.5, 1.0, -1.0, -1.5]) if d > 0.1 else 0)
         c.jump(g, dh, length, speed=speed)
     elif kind == "step":
-        dh = clamp_dh(c, rng.choice([1.0, 1.5, 2.0]) if c.top < 0 else -2.0)
+        dh = clamp_dh(c, rng.choice([1.0, 1.5, 2.0]) if c.top < sum(c.band) / 2 else -2.0)
         c.jump(round(rng.uniform(1.0, 1.6), 1), dh, length, speed=speed, label="step")
     elif kind == "timed":
         # Dissolving against her run: land and leave at once.
@@ -92,6 +117,25 @@ def block(c, kind, d, rng, speed):
         c.jump(g, clamp_dh(c, rng.choice([0, -0.5])), room(c, g, 8, 7), speed=min(speed, 3.0), label="to the tunnel")
         c.tunnel(rng.uniform(2.2, 2.6), 2)
     return True
+
+
+def two_tiers(c, floor_kinds, top_kinds, d, rng, speed):
+    """Along the floor through its blocks to a wall at the right edge, a high kick off it onto the upper tier and
+    back to the left through its blocks to the exit. The upper tier sits high enough that a jump on the floor
+    clears its underside (she rises 2.6 and is 1.1 tall); the feather floats over its first flat stretch."""
+    c.band, c.limit = (-4.4, -3.5), 4.6
+    for k in floor_kinds:
+        block(c, k, d, rng, speed)
+    while c.cur.x1 < 7.6:
+        c.run_on(max(2, min(8, int(8.6 - c.cur.x1))), speed=speed)
+    upper = max(0.6, c.top + 4.3)
+    c.wall_kick(round(upper - c.top, 1), round(rng.uniform(1.9, 2.2), 1), 3, speed=speed)
+    c.band, c.limit = (upper - 0.6, min(1.2, upper + 0.6)), -LAST_END
+    # Over a flat stretch, where no jump is needed: the upper tier is too high for a double-jump feather.
+    feather_on_flat(c, d, rng, speed)
+    for k in top_kinds:
+        block(c, k, d, rng, speed)
+    finish(c, rng, speed)
 
 
 def linear(c, kinds, d, rng, speed):

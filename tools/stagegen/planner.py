@@ -17,6 +17,8 @@ class Move:
         self.goal = goal          # callable(run) -> bool
         self.earliest = earliest  # callable(run) -> bool, or None: right after the previous input
         self.label = label
+        # When the run ends at the exit: whether that counts (None: always), e.g. only carrying the feather.
+        self.at_exit = None
 
 
 def snapshot(run):
@@ -26,14 +28,14 @@ def snapshot(run):
     return copy.deepcopy(run, memo)
 
 
-def _try(base, frame, kind, goal, horizon=300, follow=None, exit_ok=False):
+def _try(base, frame, kind, goal, horizon=300, follow=None, exit_ok=False, at_exit=None):
     r = snapshot(base)
     r.inputs.setdefault(frame, []).append(kind)
     end = r.frame + horizon
     while r.result is None and r.frame < end:
         r.step()
         if r.result == "exit":
-            return r if exit_ok else None
+            return r if exit_ok and (at_exit is None or at_exit(r)) else None
         if r.result:
             break
         if follow and r.frame > frame and follow[0](r):
@@ -83,7 +85,8 @@ def solve(stage, moves, min_window=6, span=150):
         _advance(base, start)
         good = []
         for f in range(start, start + span):
-            good.append(_try(base, f, m.kind, m.goal, follow=m.follow, exit_ok=(i == len(moves) - 1)) is not None)
+            good.append(_try(base, f, m.kind, m.goal, follow=m.follow, exit_ok=(i == len(moves) - 1), at_exit=m.at_exit)
+                        is not None)
             # Past a window and well into failures: no need to look further.
             if len(good) > 40 and any(good) and not any(good[-25:]):
                 break

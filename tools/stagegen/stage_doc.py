@@ -169,6 +169,7 @@ class Stage:
         return {"entities": self.entities}
 
     def write(self, folder=SCENES):
+        os.makedirs(folder, exist_ok=True)
         path = os.path.join(folder, self.name + ".scene.json")
         with open(path, "w", encoding="utf-8") as f:
             json.dump(self.document(), f, indent=1)

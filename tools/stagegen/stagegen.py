@@ -24,11 +24,15 @@ from planner import play, replay_text, solve  # noqa: E402
 from stage_doc import STYLE_OF_BACKGROUND, Stage, camera  # noqa: E402
 import worlds  # noqa: E402
 from layouts import LayoutError  # noqa: E402
+from stage_order import design_index  # noqa: E402
 
 MIN_WINDOW = {1: 8}   # world 1 is where the bot must find wide windows; the rest keeps 6
 DEFAULT_WINDOW = 6
 ATTEMPTS = 40
 SEED = 20240611
+# Layouts the model passed but the bot could not finish in the game: the generator skips that many of the
+# stage's first attempts ("world:design index" -> attempts to skip).
+REROLLS = {"6:2": 1, "15:3": 1, "15:5": 1, "15:8": 1, "15:20": 1, "15:29": 1}
 
 
 def difficulty(w, s, n, kind, story_index, story_total):
@@ -114,6 +118,8 @@ def routes(stage, c, window, plain_only=False):
         return None, "no feather"
     idx, replace, fm = c.feather_moves
     moves = c.moves[:idx] + fm + c.moves[idx + replace:]
+    for m in fm + c.moves[idx + replace:]:
+        m.at_exit = lambda r: r.feather
     feather = solve(stage, moves, window)
     if not feather[0]:
         return None, "feather route: " + feather[3]
@@ -162,7 +168,7 @@ def in_game(stage, w, s, found, verify):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--seed", type=int, default=SEED)
-    ap.add_argument("--only", help="W or W:S")
+    ap.add_argument("--only", help="W or W:S, or several of them separated by commas")
     ap.add_argument("--replays", help="also write the model's inputs of both routes as replay files here")
     ap.add_argument("--out", default=os.path.join("assets", "scenes"))
     ap.add_argument("--verify", metavar="OZLA", help="also play both routes in the game (headless) and keep only "
@@ -175,13 +181,13 @@ def main():
     report = []
     jobs = []
     for (w, s, kind, background, _index) in stages:
-        if args.only:
-            parts = args.only.split(":")
-            if int(parts[0]) != w or (len(parts) > 1 and int(parts[1]) != s):
-                continue
-        si = story_list.index((w, s)) if (w, s) in story_list else 0
-        jobs.append((w, s, kind, background, si, len(story_list), args.seed,
-                     (args.verify, args.assets, args.out) if args.verify else None))
+        if args.only and not any(_selects(part, w, s) for part in args.only.split(",")):
+            continue
+        # The slot's layout is drawn as the stage at its design index (see stage_order.json).
+        p = design_index(w, s)
+        si = story_list.index((w, p)) if (w, p) in story_list else 0
+        jobs.append((w, p, kind, background, si, len(story_list), args.seed,
+                     (args.verify, args.assets, args.out) if args.verify else None, s))
     with multiprocessing.Pool(max(1, min(len(jobs), os.cpu_count() or 1))) as pool:
         results = pool.map(generate, jobs)
     for name, done, last in results:
@@ -207,9 +213,15 @@ def main():
     return 1 if failures else 0
 
 
+def _selects(part, w, s):
+    """Whether "W" or "W:S" names stage s of world w."""
+    fields = part.split(":")
+    return int(fields[0]) == w and (len(fields) == 1 or int(fields[1]) == s)
+
+
 def generate(job):
     """Lays out one stage until a layout plays; answers (name, (stage, attempt, d, routes...) or None, reason)."""
-    w, s, kind, background, si, story_total, seed, verify = job
+    w, s, kind, background, si, story_total, seed, verify, slot = job
     worlds_info, _stages = catalogue_source.catalogue()
     if True:
         n = len(worlds_info[w]["m_ScenesInfo"])
@@ -219,38 +231,41 @@ def generate(job):
         window = MIN_WINDOW.get(w, DEFAULT_WINDOW)
         done = None
         last = ""
-        for attempt in range(ATTEMPTS):
+        first = REROLLS.get(f"{w}:{s}", 0)
+        for attempt in range(first, ATTEMPTS):
             rng = random.Random(f"{seed}:{w}:{s}:{attempt}")
-            d = max(0.0, d0 - 0.02 * attempt)
+            d = max(0.0, d0 - 0.02 * (attempt - first))
             try:
                 stage, c = build(w, s, n, kind, background, d, rng, powers)
             except LayoutError as e:
                 last = str(e)
                 continue
+            stage.name = catalogue_source.stage_scene_name(w, slot)
             found, last = routes(stage, c, window)
             if found and verify:
-                ok, last = in_game(stage, w, s, found, verify)
+                ok, last = in_game(stage, w, slot, found, verify)
                 found = found if ok else None
             if found:
                 done = (stage, c, found, attempt, d)
                 break
         if not done:
             # Last resort: a layout whose plain route plays; its feather is left for the bot to judge.
-            for attempt in range(ATTEMPTS):
+            for attempt in range(first, ATTEMPTS):
                 rng = random.Random(f"{seed}:{w}:{s}:{attempt}")
                 try:
-                    stage, c = build(w, s, n, kind, background, max(0.0, d0 - 0.02 * attempt), rng, powers)
+                    stage, c = build(w, s, n, kind, background, max(0.0, d0 - 0.02 * (attempt - first)), rng, powers)
                 except LayoutError:
                     continue
+                stage.name = catalogue_source.stage_scene_name(w, slot)
                 found, why = routes(stage, c, window, plain_only=True)
                 if found and verify:
-                    ok, why = in_game(stage, w, s, found, verify)
+                    ok, why = in_game(stage, w, slot, found, verify)
                     found = found if ok else None
                 if found:
                     stage.notes.append("feather route unchecked: " + last)
-                    done = (stage, c, found, attempt, max(0.0, d0 - 0.02 * attempt))
+                    done = (stage, c, found, attempt, max(0.0, d0 - 0.02 * (attempt - first)))
                     break
-        name = catalogue_source.stage_scene_name(w, s)
+        name = catalogue_source.stage_scene_name(w, slot)
         if not done:
             return name, None, last
         stage, c, (main_route, feather_route), attempt, d = done

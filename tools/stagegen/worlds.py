@@ -1,7 +1,8 @@
 """What each world does with its stages: the tutorial's five lessons, the story worlds' introduce / develop /
 twist / conclude, the gentle interludes and the three extra worlds."""
 from course import Course
-from layouts import block, feather_on_flat, feather_over_double, feather_over_gap, finish, linear, speed_for
+from layouts import (LayoutError, block, feather_on_flat, feather_over_double, feather_over_gap, finish,
+                     finish_with_feather, speed_for, two_tiers)
 
 ALL = dict(jump=True, wall_jump=True, double_jump=True, climb=True, duck=True)
 
@@ -10,17 +11,51 @@ def abilities(double_jump, climb, duck, wall_jump=True):
     return dict(jump=True, wall_jump=wall_jump, double_jump=double_jump, climb=climb, duck=duck)
 
 
-def zigzag(c, d, rng, speed, climb=0.0, dissolve=None, wall_speed=None, middle_timed=False):
-    """Up the screen in a Z: along the floor to a climbable wall, kick off it onto a ledge back to the left, along
-    it to a second wall, kick off that one onto a ledge to the right and on to the exit."""
-    # The floor: a gap on the left, clear of the ledges above.
-    c.jump(round(rng.uniform(1.2, 1.6), 1), 0.0, 8, speed=min(speed, 3.0), label="to the first wall")
-    rise1 = round((climb + rng.uniform(2.2, 2.6)) if climb else rng.uniform(2.6, 3.0), 1)
-    c.wall_kick(rise1, round(rng.uniform(0.9, 1.2), 1), 5, climb=climb, dissolve=dissolve, speed=wall_speed,
-                direction=("left_to_right" if middle_timed else None), feather=True)
-    rise2 = round(rng.uniform(2.4, 2.8), 1) if c.top < -0.5 else 2.2
-    c.wall_kick(rise2, round(rng.uniform(0.9, 1.1), 1), 3, climb=0.0, dissolve=dissolve, speed=wall_speed)
-    finish(c, rng, speed)
+def zigzag(c, d, rng, speed, climb=0.0, dissolve=None, wall_speed=None, middle_timed=False, double=True):
+    """Up the screen in a Z: along the floor to a climbable wall at the right edge, kick off it onto a long ledge
+    back to the left, along it to a second wall, kick off that one onto the top tier and on to the exit.
+
+    A jump under a ledge would hit its underside (her jump rises 2.6 and she is 1.1 tall, more than a tier), so
+    the only gap of the lower tiers lies at the far left, before the ledge above begins; the feather floats high
+    over it."""
+    floor_to_the_wall(c, d, rng, speed, double)
+    rise1 = round((climb + rng.uniform(1.8, 2.1)) if climb else rng.uniform(2.6, 2.9), 1)
+    ledge = 8 if rise1 >= 3.9 else 7
+    # A kick from a climb starts well below the ledge: she must be over its edge before she reaches it.
+    clearance1 = round(rng.uniform(2.0, 2.3) if climb else rng.uniform(0.9, 1.1), 1)
+    # The twist: the ledge dissolves behind her almost as fast as she runs, so she must kick the second wall the
+    # moment she reaches it.
+    c.wall_kick(rise1, clearance1, ledge, climb=climb, dissolve=dissolve, speed=wall_speed,
+                ledge_speed=(4.0 if middle_timed else None))
+    # The top tier's exit stays inside the view (it is 1.8 tall and the view ends at 5).
+    rise2 = round(min(rng.uniform(2.3, 2.6), 2.8 - c.top), 1)
+    if rise2 < 2.1:
+        raise LayoutError(f"no room above the ledge for the top tier (ledge top {c.top:.1f})")
+    top_tier(c, rng, speed, rise2, dissolve=dissolve, wall_speed=wall_speed)
+
+
+def floor_to_the_wall(c, d, rng, speed, double):
+    """The gap under the feather, then the floor on to the right edge of the view, where the first wall stands."""
+    feather_over_gap(c, d, rng, min(speed, 3.0), double=double, least=4)
+    while c.cur.x1 < 7.6:
+        c.run_on(max(2, min(8, int(8.6 - c.cur.x1))), speed=min(speed, 3.0))
+
+
+def top_tier(c, rng, speed, rise, dissolve=None, wall_speed=None):
+    """The last kick, off a wall at the left end of the ledge she runs along, onto the top tier and its exit."""
+    clearance = round(rng.uniform(0.9, 1.1), 1)
+    landing_x0 = c.cur.x0 + 1 + clearance
+    room_for_gap = 5.4 - 1.5 - landing_x0
+    if room_for_gap >= 2:
+        c.wall_kick(rise, clearance, min(3, int(room_for_gap)), climb=0.0, dissolve=dissolve, speed=wall_speed)
+        finish(c, rng, speed)
+    else:
+        # No room for a last gap: the exit stands on the top tier itself.
+        length = max(3, min(8, int(8.8 - landing_x0)))
+        c.wall_kick(rise, clearance, length, climb=0.0, dissolve=dissolve, speed=wall_speed)
+        if c.cur.x1 - 1.0 < landing_x0 + 2.8:
+            raise LayoutError("the top tier is too short for the exit")
+        c.exit(1.0)
 
 
 # ---- the tutorial ---------------------------------------------------------------------------------------------
@@ -34,7 +69,7 @@ def tutorial(stage, s, rng):
     stage.abilities = known
     stage.tutorial = True
     c = Course(stage)
-    c.first(6)
+    c.first(5 if lesson in ("double_jump", "duck") else 6)
 
     def hint(x0, x1):
         name = f"Hint {lesson}"
@@ -48,15 +83,13 @@ def tutorial(stage, s, rng):
         finish(c, rng, 2.0)
     elif lesson == "double_jump":
         hint(c.cur.x1 - 2.8, c.cur.x1 - 0.4)
-        c.jump(4.0, 0.0, 5, speed=2.0, double=True, label="the wide gap")
-        feather_over_double(c)
-        finish(c, rng, 2.0)
+        c.jump(4.0, 0.0, 4, speed=2.0, double=True, label="the wide gap")
+        finish_with_feather(c, rng, 2.0)
     elif lesson == "wall_jump":
-        c.jump(1.4, 0.0, 7, speed=2.0, label="to the wall")
+        floor_to_the_wall(c, 0.0, rng, 2.0, True)
         hint(c.cur.x1 - 3.6, c.cur.x1 - 1.6)
-        c.wall_kick(2.8, 1.0, 4, feather=True)
-        c.wall_kick(2.6, 1.0, 3)
-        finish(c, rng, 2.0)
+        c.wall_kick(2.8, 1.0, 6)
+        top_tier(c, rng, 2.0, 2.4)
     elif lesson == "climb":
         c.jump(1.4, 0.0, 7, speed=2.0, label="to the tall wall")
         hint(c.cur.x1 - 3.6, c.cur.x1 - 1.6)
@@ -64,12 +97,10 @@ def tutorial(stage, s, rng):
         c.wall_kick(2.4, 1.0, 3)
         finish(c, rng, 2.0)
     else:
-        c.jump(1.4, 0.0, 6, speed=2.0, label="to the tunnel")
+        c.jump(1.4, 0.0, 8, speed=2.0, label="to the tunnel")
         hint(c.cur.x0 + 0.2, c.cur.x0 + 2.4)
         c.tunnel(3.0, 2)
-        c.jump(3.8, 0.0, 5, speed=2.0, double=True, label="out of the tunnel")
-        feather_over_double(c)
-        finish(c, rng, 2.0)
+        finish_with_feather(c, rng, 2.0)
     return c
 
 
@@ -98,7 +129,6 @@ def story(stage, w, s, n, d, rng, powers):
     p = phase(s, n)
     c.s.notes.append(p)
     c.first(5)
-    feather = "gap" if dj else "flat"
 
     def mix(pool, count):
         return [rng.choice(pool) for _ in range(count)]
@@ -113,7 +143,7 @@ def story(stage, w, s, n, d, rng, powers):
         climb_h = 0.0 if (w == 5 and p == "introduce") else round(rng.uniform(0.8, 1.6), 1)
         timed = p in ("twist", "conclude") or w == 6
         c.s.notes.append(f"{p}: zigzag, climb {climb_h}")
-        zigzag(c, d, rng, sp, climb=climb_h, middle_timed=timed and p != "introduce")
+        zigzag(c, d, rng, sp, climb=climb_h, middle_timed=timed and p != "introduce", double=dj)
         return c, "zigzag"
     elif w in (8, 9):  # forest: ducking and traps
         base = {"introduce": ["tunnel", "gap"], "develop": ["spikes", "tunnel"],
@@ -123,37 +153,31 @@ def story(stage, w, s, n, d, rng, powers):
         dissolve = "bottom_to_top" if (p in ("introduce", "develop") and w == 11) else rng.choice(["bottom_to_top", "top_to_bottom"])
         climb_h = 0.0 if p == "introduce" else round(rng.uniform(0.6, 1.2), 1)
         zigzag(c, d, rng, sp, climb=climb_h, dissolve=dissolve, wall_speed=2.0 if w == 11 else 3.0,
-               middle_timed=(p in ("twist", "conclude")))
+               middle_timed=(p in ("twist", "conclude")), double=dj)
         return c, "zigzag"
     else:
         kinds = mix(["gap", "step"], 3)
-    first_kind = kinds[0]
-    if feather == "gap":
-        feather_over_gap(c, d, rng, sp, double=True)
-        linear(c, kinds, d, rng, sp)
-    else:
-        block(c, first_kind, d, rng, sp)
-        feather_on_flat(c, d, rng, sp)
-        linear(c, kinds[1:], d, rng, sp)
+    half = (len(kinds) + 1) // 2
+    two_tiers(c, kinds[:half], kinds[half:], d, rng, sp)
     return c, kinds
 
 
 def interlude(stage, w, s, n, d, rng, powers):
     """Short and gentle: slow platforms, long ledges; the first stage of a lesson grants its ability in a hint."""
     dj, climb, duck = powers
-    c = Course(stage)
-    c.first(6)
     lesson = {2: "double_jump", 4: "climb", 7: "duck"}.get(w)
     if lesson:
+        # Before the heroine is written: her abilities go into her entity.
         before = dict(stage.abilities, **{lesson: False})
         taught = dict(stage.abilities, **{lesson: True})
         stage.abilities = before if s == 0 else taught
+    c = Course(stage)
+    c.first(5 if w in (2, 7) else 6)
     if w == 2:
         if s == 0:
             _grant(c, stage, taught, c.cur.x1 - 2.8, c.cur.x1 - 0.4)
-        c.jump(3.8 if s == 0 else 4.0, 0.0, 5, speed=2.0, double=True, label="lesson of the wind")
-        feather_over_double(c)
-        finish(c, rng, 2.0)
+        c.jump(3.8 if s == 0 else 4.0, 0.0, 4, speed=2.0, double=True, label="lesson of the wind")
+        finish_with_feather(c, rng, 2.0)
     elif w == 4:
         c.jump(1.4, 0.0, 7, speed=2.0, label="to the stone")
         if s == 0:
@@ -165,13 +189,12 @@ def interlude(stage, w, s, n, d, rng, powers):
         c.jump(1.4, 0.0, 6, speed=2.0, label="to the snow tunnel")
         if s == 0:
             _grant(c, stage, taught, c.cur.x0 + 0.2, c.cur.x0 + 2.4)
-        c.tunnel(3.0, 2 + s)
-        feather_over_gap(c, 0.0, rng, 2.0, double=True, least=3)
-        finish(c, rng, 2.0)
+        c.tunnel(3.0 - 0.4 * s, min(3, 2 + s))
+        finish_with_feather(c, rng, 2.0)
     elif w == 10:   # roots: the first dissolving walls, slow
-        zigzag(c, 0.2, rng, 2.0, climb=0.0 if s == 0 else 0.8, dissolve="bottom_to_top", wall_speed=1.5)
+        zigzag(c, 0.2, rng, 2.0, climb=0.0 if s == 0 else 0.8, dissolve="bottom_to_top", wall_speed=1.5, double=dj)
     else:           # the dark: vertical play, gently
-        zigzag(c, 0.3, rng, 2.0, climb=1.0, dissolve="top_to_bottom" if s else None, wall_speed=1.5)
+        zigzag(c, 0.3, rng, 2.0, climb=1.0, dissolve="top_to_bottom" if s else None, wall_speed=1.5, double=dj)
     return c
 
 
@@ -195,6 +218,5 @@ def extra(stage, w, s, d, rng):
              15: ["gap", "double", "timed", "spikes", "tunnel", "step"],
              16: ["double", "timed", "spikes", "tunnel", "timed", "double"]}[w]
     kinds = [rng.choice(pools) for _ in range(4)]
-    feather_over_gap(c, d, rng, sp, double=True)
-    linear(c, kinds, d, rng, sp)
+    two_tiers(c, kinds[:2], kinds[2:], d, rng, sp)
     return c

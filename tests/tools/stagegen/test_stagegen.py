@@ -74,6 +74,18 @@ class ShippedStages(unittest.TestCase):
                 if lesson != "m_Jump":
                     self.assertFalse(start[lesson], "the lesson's move is not known before its hint")
 
+    def test_lesson_interludes_know_their_move_after_the_first_stage(self):
+        worlds, _stages = catalogue_source.catalogue()
+        for w, lesson in ((2, "m_DoubleJump"), (4, "m_Climb"), (7, "m_Duck")):
+            for s in range(len(worlds[w]["m_ScenesInfo"])):
+                with self.subTest(world=w, stage=s):
+                    ents = load(catalogue_source.stage_scene_name(w, s))
+                    hero = next(e for e in ents if e.get("name") == "Ozla")
+                    known = hero["overrides"][0]["fields"]["m_PlayerHabilities"][lesson]
+                    hinted = any(c["type"] == "SlowMoTrigger" for e in ents for c in e.get("components", []))
+                    # The first stage grants the move in a hint; the later ones start with it.
+                    self.assertEqual((known, hinted), (s > 0, s == 0))
+
 
 class Generator(unittest.TestCase):
     def build(self, w, s, seed):
@@ -91,6 +103,21 @@ class Generator(unittest.TestCase):
             with self.subTest(stage=(w, s)):
                 self.assertEqual(self.build(w, s, 7), self.build(w, s, 7))
                 self.assertNotEqual(self.build(w, s, 7), self.build(w, s, 8))
+
+
+class StageOrder(unittest.TestCase):
+    def test_only_a_whole_permutation_reorders_a_world(self):
+        import tempfile
+        from stage_order import design_index, load_order
+        cases = [("missing", None, 2), ("not JSON", "{", 2), ("not a permutation", '{"worlds": {"5": [0, 0, 1]}}', 2),
+                 ("too short for the slot", '{"worlds": {"5": [1, 0]}}', 2), ("a permutation", '{"worlds": {"5": [2, 0, 1]}}', 1)]
+        for what, text, want in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as tmp:
+                path = os.path.join(tmp, "order.json")
+                if text is not None:
+                    with open(path, "w") as f:
+                        f.write(text)
+                self.assertEqual(design_index(5, 2, load_order(path)), want)
 
 
 class Model(unittest.TestCase):

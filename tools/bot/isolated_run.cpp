@@ -247,7 +247,11 @@ std::vector<TrialRecord> RunSweep(const SessionConfig& _config, const std::vecto
             if (child == 0) {
                 s->UseFreshDataFolder();
                 s->Schedule(_candidate);
-                for (const Action& f : _spec.followups) s->Schedule(f);
+                const int shift = _spec.followupsAnchor ? _candidate.frame - *_spec.followupsAnchor : 0;
+                for (Action f : _spec.followups) {
+                    f.frame += shift;
+                    s->Schedule(f);
+                }
                 s->RunToEnd();
                 const TrialRecord r = RecordOf(*s, me, &_candidate);
                 WriteAll(fds[1], &r, sizeof r);
@@ -262,7 +266,7 @@ std::vector<TrialRecord> RunSweep(const SessionConfig& _config, const std::vecto
             if (t >= _spec.from) {
                 if (!_spec.exact.empty()) {
                     for (const Action& a : _spec.exact)
-                        if (a.frame == t && firstFollowup - t >= kMinActionGap) spawn(a);
+                        if (a.frame == t && (_spec.followupsAnchor || firstFollowup - t >= kMinActionGap)) spawn(a);
                 } else {
                     const int rel = t - _spec.from;
                     const ActionKind kinds[] = {ActionKind::Tap, ActionKind::SwipeUp, ActionKind::SwipeDown};

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
-#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -59,6 +59,9 @@ struct SweepSpec {
     /// Actions every candidate run also does after its candidate (unchanged frames); a candidate too close to the
     /// first of them is not tried.
     std::vector<Action> followups;
+    /// When set, the followups move with the candidate: by the candidate's distance from this frame (a player who
+    /// presses one action late presses the ones after it late too).
+    std::optional<int> followupsAnchor;
     /// Exact candidates to try instead of the stepped ones (frames in any order, within [from, to]).
     std::vector<Action> exact;
 };

@@ -46,12 +46,12 @@ int WindowOf(const std::optional<SolutionFigures>& _f) {
 }
 
 // One line a world: its stages' exit windows in order, whether they tighten (never widen) within the world, and
-// whether its first stage is easier than the previous world's last.
+// whether its first stage is no harder than the previous world's last.
 std::string WorldSummary(const std::vector<StageEntry>& _stages, const std::string& _solutionsDir) {
     std::ostringstream md;
     md << "## World by world\n\n"
           "Tightest exit window of each stage, in stage order; *tightens* when no stage is easier than the one before\n"
-          "it, *eases* when the world opens wider than the previous world closed.\n\n"
+          "it, *eases* when the world opens at least as wide as the previous world closed.\n\n"
           "| world | exit windows (frames) | feather windows (frames) | tightest | tightens | eases |\n|---|---|---|---|---|---|\n";
     int previousLast = -1;
     for (std::size_t i = 0; i < _stages.size();) {
@@ -72,7 +72,7 @@ std::string WorldSummary(const std::vector<StageEntry>& _stages, const std::stri
             for (int w : {exits[k], feathers[k]})
                 if (w >= 0 && (tightest < 0 || w < tightest)) tightest = w;
         const bool tightens = complete && std::is_sorted(exits.rbegin(), exits.rend());
-        const std::string eases = !complete || previousLast < 0 ? "—" : (exits.front() > previousLast ? "yes" : "no");
+        const std::string eases = !complete || previousLast < 0 ? "—" : (exits.front() >= previousLast ? "yes" : "no");
         md << "| " << world << " | " << list(exits) << " | " << list(feathers) << " | " << (tightest < 0 ? "—" : std::to_string(tightest)) << " | "
            << (complete ? (tightens ? "yes" : "no") : "—") << " | " << eases << " |\n";
         previousLast = complete ? exits.back() : -1;
@@ -154,7 +154,8 @@ std::string MetricsTable(const std::vector<StageEntry>& _stages, const std::stri
           "- **actions**: taps (jumps, double and wall jumps, and the first tap that starts the run) and swipes (climb, duck).\n"
           "- **tightest window**: of the actions of the solution (the first tap, which only starts her, left out), the one\n"
           "  with the least room — how many frames (at 60 per second) it may be pressed in and still reach the goal, the\n"
-          "  others unchanged, with how far earlier and later it may go and where it is (`tap @120` = a tap at frame 120).\n"
+          "  earlier actions unchanged and the later ones either where they were or all moved along by as much, with how\n"
+          "  far earlier and later it may go and where it is (`tap @120` = a tap at frame 120).\n"
           "  Every action's own window is in the comment lines of its replay file. Measured up to "
        << kSlackCap
        << " frames each way.\n"

@@ -155,11 +155,17 @@ ActionSlack MeasureSlackOf(const SessionConfig& _config, const std::vector<Actio
     for (int t = spec.from; t <= spec.to; ++t)
         if (t != a.frame) spec.exact.push_back({t, a.kind});
     const std::vector<Action> prefix(_actions.begin(), _actions.begin() + static_cast<std::ptrdiff_t>(_i));
-    const auto records = RunSweep(_config, prefix, spec, _jobs);
-    if (_runs) *_runs += static_cast<int>(records.size());
+    // A frame is in the window when the goal is still reached with the later actions where they were, or with
+    // all of them moved along by as much (a late jump followed by a late double jump).
     std::set<int> good;
-    for (const auto& r : records)
-        if (Reaches(r)) good.insert(r.actionFrame);
+    for (const bool moveAlong : {false, true}) {
+        if (moveAlong && spec.followups.empty()) break;
+        if (moveAlong) spec.followupsAnchor = a.frame;
+        const auto records = RunSweep(_config, prefix, spec, _jobs);
+        if (_runs) *_runs += static_cast<int>(records.size());
+        for (const auto& r : records)
+            if (Reaches(r)) good.insert(r.actionFrame);
+    }
     ActionSlack s{a, 0, 0};
     while (s.earlier < kSlackCap && good.count(a.frame - s.earlier - 1)) ++s.earlier;
     while (s.later < kSlackCap && good.count(a.frame + s.later + 1)) ++s.later;

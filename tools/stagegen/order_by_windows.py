@@ -7,7 +7,8 @@ Run from the repository root after the bot has stored solutions for every stage 
 A stage's difficulty is the tightest window of its exit solution (the route every player takes), then of its
 feather solution. The scene files and their solutions move to their new slots together, and stage_order.json
 records the permutation so that the generator writes the same order again. Only worlds whose stages share the
-same abilities and teach nothing are ordered (the tutorial and the lesson interludes keep their order).
+same abilities are ordered; the tutorial keeps its order (its stages teach one move after another), and a lesson
+interlude keeps its first stage, which grants the move, first.
 """
 import argparse
 import os
@@ -23,7 +24,8 @@ from stage_order import load_order, save_order  # noqa: E402
 
 SCENES = os.path.join("assets", "scenes")
 SOLUTIONS = os.path.join(SCENES, "solutions")
-LESSON_WORLDS = {0, 2, 4, 7}
+TUTORIAL = 0
+LESSON_WORLDS = {2, 4, 7}
 FIGURES = re.compile(r"^# ozla-bot .*\bwindow=(\d+)", re.M)
 
 
@@ -39,7 +41,7 @@ def window(scene, goal):
 def orderable(worlds_info, w):
     infos = worlds_info[w]["m_ScenesInfo"]
     flags = {(i["m_DoubleJump"], i["m_Climb"], i["m_Duck"]) for i in infos}
-    return w not in LESSON_WORLDS and len(flags) == 1 and len(infos) > 1
+    return w != TUTORIAL and len(flags) == 1 and len(infos) > (2 if w in LESSON_WORLDS else 1)
 
 
 def files_of(scene):
@@ -66,8 +68,9 @@ def main():
         if any(e is None or f is None for e, f in figures):
             print(f"world {w}: not every stage has both solutions; left as it is")
             continue
-        # Stable: equal stages keep their order.
-        ranked = sorted(range(n), key=lambda s: (-figures[s][0], -figures[s][1], s))
+        # Stable: equal stages keep their order. A lesson's first stage stays first.
+        fixed = [0] if w in LESSON_WORLDS else []
+        ranked = fixed + sorted((s for s in range(n) if s not in fixed), key=lambda s: (-figures[s][0], -figures[s][1], s))
         if ranked == list(range(n)):
             print(f"world {w}: already in order")
             continue

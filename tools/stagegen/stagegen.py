@@ -32,7 +32,7 @@ ATTEMPTS = 40
 SEED = 20240611
 # Layouts the model passed but the bot could not finish in the game: the generator skips that many of the
 # stage's first attempts ("world:design index" -> attempts to skip).
-REROLLS = {"6:2": 1, "15:3": 1, "15:5": 1, "15:8": 1, "15:20": 1, "15:29": 1}
+REROLLS = {"5:0": 1, "5:3": 1, "6:2": 1, "15:3": 1, "15:5": 1, "15:8": 1, "15:20": 1, "15:29": 1}
 
 
 def difficulty(w, s, n, kind, story_index, story_total):

@@ -86,7 +86,19 @@ TEST(BotSolve, FindsTheExitAndTheFeatherAndTheReplaysReachThem) {
         ASSERT_TRUE(s.solved) << GoalName(goal) << ": " << s.why;
         EXPECT_GE(s.taps(), 2) << "a start tap and at least the jump over the first gap";
         ASSERT_EQ(s.slack.size(), s.actions.size());
-        for (const auto& k : s.slack) EXPECT_GE(k.earlier + k.later, 0);
+        // Each window's edges really reach the goal: the action moved there, the later ones where they were or
+        // moved along with it.
+        const SessionConfig trial = Course(assets, "BotCourse", goal);
+        for (std::size_t i = 0; i < s.slack.size(); ++i) {
+            for (const int shift : {-s.slack[i].earlier, s.slack[i].later}) {
+                if (shift == 0) continue;
+                std::vector<Action> kept = s.actions, along = s.actions;
+                kept[i].frame += shift;
+                for (std::size_t k = i; k < along.size(); ++k) along[k].frame += shift;
+                const bool reaches = RunTrial(trial, kept).result() == Outcome::Goal || RunTrial(trial, along).result() == Outcome::Goal;
+                EXPECT_TRUE(reaches) << GoalName(goal) << ": action " << i << " moved by " << shift;
+            }
+        }
 
         // The stored file, played by the input system from the first frame, reaches the goal in the same frame.
         ozla_test::TempDir out;

@@ -94,8 +94,9 @@ class Course:
         cx = start + dist if self.right else start - dist
         trap = self.s.spikes(cx, self.top)
         after = cx + 1.2 if self.right else cx - 1.2
-        cur = self.cur
-        self.moves.append(Move("tap", lambda r: self.past_fn(after)(r) and r.h.grounded and r.h.vy <= 0.01,
+        # Bound now: the course turns at its next wall, and the goal must keep this stretch's direction.
+        beyond = self.past_fn(after)
+        self.moves.append(Move("tap", lambda r: beyond(r) and r.h.grounded and r.h.vy <= 0.01,
                                self.past(cx - 3.0 if self.right else cx + 3.0), "spikes"))
         return trap
 
@@ -112,7 +113,8 @@ class Course:
             self.s.wall(height, xa + k, bottom, False)
         out = xa + length + 0.4 if self.right else xa - 0.4
         entry = xa - 3.0 if self.right else xa + length + 3.0
-        self.moves.append(Move("down", lambda r: self.past_fn(out)(r) and r.h.grounded, self.past(entry), "duck"))
+        beyond = self.past_fn(out)
+        self.moves.append(Move("down", lambda r: beyond(r) and r.h.grounded, self.past(entry), "duck"))
         return xa, xa + length
 
     def wall_kick(self, rise, clearance, length, climb=0.0, wall=None, dissolve=None, speed=None,

@@ -82,6 +82,7 @@ std::string SolveOne(const BotOptions& _o, const StageEntry* _stage, int _jobs, 
         SolveOptions so;
         so.jobs = _jobs;
         so.maxSeconds = _o.budget;
+        so.routes = _o.routes;
         so.log = _log;
         Solution s;
         // A way to the exit that happened to take the feather is a feather solution too.
@@ -243,6 +244,7 @@ std::string BotUsage() {
            "  --write          store found solutions and rebuild the metrics page\n"
            "  --play FILE      with --stage or --scene: play a replay file and say whether it reaches the goal\n"
            "  --goal G         exit or feather (default: both)\n"
+           "  --routes N       find N routes and keep the one with the widest tightest window (default 1)\n"
            "  --jobs N         processes at once (default: the number of cores, at most 8)\n"
            "  --budget S       search seconds per goal (default 120)\n"
            "  --assets DIR     asset folder (default: assets beside the executable)\n"
@@ -308,6 +310,12 @@ std::optional<BotOptions> ParseBotOptions(const std::vector<std::string>& _args,
             if (!need(i, 1)) return std::nullopt;
             if (!ToInt(_args[++i], o.jobs) || o.jobs < 1 || o.jobs > 256) {
                 _error = "--jobs needs a whole number from 1 to 256";
+                return std::nullopt;
+            }
+        } else if (a == "--routes") {
+            if (!need(i, 1)) return std::nullopt;
+            if (!ToInt(_args[++i], o.routes) || o.routes < 1 || o.routes > 20) {
+                _error = "--routes needs a whole number from 1 to 20";
                 return std::nullopt;
             }
         } else if (a == "--budget") {

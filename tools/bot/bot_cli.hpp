@@ -19,6 +19,7 @@ struct BotOptions {
     std::string solutionsDir;
     std::string metricsFile;
     double budget = 120;
+    int routes = 1;  // routes to find before keeping the widest
     bool verbose = false;
     bool help = false;
 };

@@ -212,13 +212,14 @@ Solution Solve(const SessionConfig& _config, const SolveOptions& _o) {
         return finish();
     }
 
-    std::vector<Action> found;
+    std::vector<std::vector<Action>> founds;
+    double firstFoundAt = 0;
     Node closest = root;
     bool budgetSpent = false;
 
     // Two passes: a quick one that keeps one branch per place of failure, then, when that runs dry, a patient one
     // that tries every frame and keeps every distinct ending.
-    for (int pass = 0; pass < 2 && found.empty() && !budgetSpent; ++pass) {
+    for (int pass = 0; pass < 2 && founds.empty() && !budgetSpent; ++pass) {
         const bool coarse = pass == 0;
         const int maxStale = coarse ? kMaxStale : 2 * kMaxStale;
         const int tapStep = coarse ? 2 : 1, swipeStep = coarse ? 3 : 2;
@@ -249,8 +250,9 @@ Solution Solve(const SessionConfig& _config, const SolveOptions& _o) {
                         pick = r;
                     }
                 }
-                found = With(_n.actions, Action{pick.actionFrame, static_cast<ActionKind>(pick.actionKind)});
-                return true;
+                if (founds.empty()) firstFoundAt = elapsed();
+                founds.push_back(With(_n.actions, Action{pick.actionFrame, static_cast<ActionKind>(pick.actionKind)}));
+                return static_cast<int>(founds.size()) >= _o.routes;
             }
             int pushed = 0;
             for (const auto& r : Representatives(records, swipeStep)) {
@@ -282,8 +284,9 @@ Solution Solve(const SessionConfig& _config, const SolveOptions& _o) {
         first.swipes = false;
         bool done = expand(root, first);
         while (!done && !open.Empty()) {
+            if (!founds.empty() && elapsed() > firstFoundAt + _o.moreRoutesSeconds) break;
             if (sol.expansions >= _o.maxExpansions || elapsed() > _o.maxSeconds) {
-                budgetSpent = true;
+                budgetSpent = founds.empty();
                 break;
             }
             Node n = open.Pop(pops++ % 2 == 1);
@@ -305,7 +308,7 @@ Solution Solve(const SessionConfig& _config, const SolveOptions& _o) {
             }
         }
     }
-    if (found.empty()) {
+    if (founds.empty()) {
         std::string attempt;
         for (const auto& a : closest.actions) attempt += std::string(" ") + ActionName(a.kind) + "@" + std::to_string(a.frame);
         say("closest attempt (" + std::to_string(closest.rec.bestScore) + " from the goal at frame " + std::to_string(closest.rec.bestFrame) +
@@ -314,29 +317,53 @@ Solution Solve(const SessionConfig& _config, const SolveOptions& _o) {
                               : "every branch failed (" + std::to_string(sol.runs) + " runs)";
         return finish();
     }
-    say("found " + std::to_string(found.size()) + " actions");
+    say("found " + std::to_string(founds.size()) + " route(s)");
 
-    // Fewer actions: drop each one that the goal does not need.
-    if (found.size() <= 40) {
-        for (int i = static_cast<int>(found.size()) - 1; i >= 0; --i) {
-            std::vector<Action> without = found;
-            without.erase(without.begin() + i);
+    // Each route made as roomy as it goes: fewer actions, each in the middle of its window; the widest is kept.
+    auto polish = [&](std::vector<Action> found) {
+        // Fewer actions: drop each one that the goal does not need.
+        if (found.size() <= 40) {
+            for (int i = static_cast<int>(found.size()) - 1; i >= 0; --i) {
+                std::vector<Action> without = found;
+                without.erase(without.begin() + i);
+                ++sol.runs;
+                if (Reaches(RunTrial(_config, without))) found = std::move(without);
+            }
+        }
+        // More room: each action to the middle of its window, keeping what still reaches the goal.
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            const ActionSlack s = MeasureSlackOf(_config, found, i, _o.jobs, &sol.runs);
+            const int shift = (s.later - s.earlier) / 2;
+            if (shift == 0) continue;
+            std::vector<Action> moved = found;
+            moved[i].frame += shift;
+            // Keep the actions in order: a move past a neighbour is a different route.
+            if ((i > 0 && moved[i].frame <= moved[i - 1].frame) || (i + 1 < moved.size() && moved[i].frame >= moved[i + 1].frame)) continue;
             ++sol.runs;
-            if (Reaches(RunTrial(_config, without))) found = std::move(without);
+            if (Reaches(RunTrial(_config, moved))) found = std::move(moved);
+        }
+        Solution polished;
+        polished.actions = found;
+        polished.slack = MeasureSlack(_config, found, _o.jobs, &sol.runs);
+        return polished;
+    };
+    auto roomOf = [](const Solution& _s) {
+        const int t = _s.tightest();
+        return t < 0 ? 1 << 20 : _s.slack[static_cast<std::size_t>(t)].earlier + _s.slack[static_cast<std::size_t>(t)].later;
+    };
+    Solution best;
+    int bestRoom = -1;
+    for (const auto& route : founds) {
+        Solution p = polish(route);
+        const int room = roomOf(p);
+        if (room > bestRoom) {
+            bestRoom = room;
+            best = std::move(p);
         }
     }
-    // More room: each action to the middle of its window, keeping what still reaches the goal.
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        const ActionSlack s = MeasureSlackOf(_config, found, i, _o.jobs, &sol.runs);
-        const int shift = (s.later - s.earlier) / 2;
-        if (shift == 0) continue;
-        std::vector<Action> moved = found;
-        moved[i].frame += shift;
-        ++sol.runs;
-        if (Reaches(RunTrial(_config, moved))) found = std::move(moved);
-    }
+    std::vector<Action> found = best.actions;
     sol.actions = found;
-    sol.slack = MeasureSlack(_config, found, _o.jobs, &sol.runs);
+    sol.slack = best.slack;
 
     const TrialRecord check = RunTrial(_config, found);
     ++sol.runs;

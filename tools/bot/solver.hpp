@@ -13,6 +13,10 @@ struct SolveOptions {
     int jobs = 2;             // runs at once
     int maxExpansions = 20000;  // sweeps before giving up
     double maxSeconds = 120;  // wall-clock budget of one goal
+    /// Routes to find before keeping the one with the widest tightest window (1: the first found).
+    int routes = 1;
+    /// Once a route is found, how much longer the search may look for the others.
+    double moreRoutesSeconds = 45;
     /// Frames before a failure that the first sweep of a node covers; the rest of its frames come later if needed.
     int window = 150;
     bool log = false;

@@ -124,6 +124,25 @@ TEST(BotSolve, FindsTheExitAndTheFeatherAndTheReplaysReachThem) {
     }
 }
 
+TEST(BotSolve, SeveralRoutesKeepTheRoomiestNeverANarrowerOne) {
+    CourseAssets assets;
+    auto room = [](const Solution& _s) {
+        const int t = _s.tightest();
+        return t < 0 ? -1 : _s.slack[static_cast<std::size_t>(t)].earlier + _s.slack[static_cast<std::size_t>(t)].later;
+    };
+    SolveOptions one;
+    one.jobs = 2;
+    SolveOptions three = one;
+    three.routes = 3;
+    three.moreRoutesSeconds = 30;
+    const Solution first = Solve(Course(assets, "BotCourse", Goal::Exit), one);
+    const Solution widest = Solve(Course(assets, "BotCourse", Goal::Exit), three);
+    ASSERT_TRUE(first.solved && widest.solved) << first.why << " / " << widest.why;
+    // The first route found is among the three, so the one kept has at least its room.
+    EXPECT_GE(room(widest), room(first));
+    EXPECT_EQ(RunTrial(Course(assets, "BotCourse", Goal::Exit), widest.actions).result(), Outcome::Goal);
+}
+
 TEST(BotSolve, AnUnreachableExitIsReportedNotFaked) {
     CourseAssets assets;
     assets.AddCourseWithExitAt("BotCourseUnreachable", 3.f, 30.f);

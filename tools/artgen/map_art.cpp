@@ -375,7 +375,8 @@ Canvas RockBand() {
         int count;
         float shade;
     };
-    const RowSpec rows[3] = {{300, 300, 250, 150, 15, 0.92f}, {385, 230, 190, 128, 17, 1.f}, {455, 160, 130, 100, 21, 1.04f}};
+    // Each row close enough that the next one in front hides the flat feet of the one behind.
+    const RowSpec rows[3] = {{300, 300, 250, 140, 16, 0.92f}, {385, 230, 190, 112, 19, 1.f}, {455, 160, 130, 78, 27, 1.04f}};
     int n = 0;
     for (const RowSpec& r : rows) {
         for (int i = 0; i < r.count; ++i, ++n) {

@@ -35,10 +35,20 @@ std::string DefaultDataPath() {
     const char* home = std::getenv("HOME");
     return std::string(home ? home : ".") + "/.local/share/ozla";
 }
+
+
+// Folders are kept absolute: paths built from them are then never taken as relative to the folder a second time.
+std::string Absolute(const std::string& _p) {
+    if (_p.empty() || _p.find("://") != std::string::npos || _p.rfind("jar:", 0) == 0) return _p;
+    std::error_code ec;
+    const fs::path abs = fs::absolute(_p, ec);
+    return ec ? _p : abs.lexically_normal().string();
+}
 }  // namespace
 
 FileSystem::FileSystem(std::string _assetPath, std::string _dataPath)
-    : m_assetPath(StripSlash(std::move(_assetPath))), m_dataPath(_dataPath.empty() ? DefaultDataPath() : StripSlash(std::move(_dataPath))) {
+    : m_assetPath(StripSlash(Absolute(_assetPath))),
+      m_dataPath(_dataPath.empty() ? DefaultDataPath() : StripSlash(Absolute(_dataPath))) {
     CreateDirectories(m_dataPath);
 }
 
@@ -56,7 +66,7 @@ std::optional<std::string> FileSystem::UrlToPath(const std::string& _u) {
 
 std::optional<std::string> FileSystem::ReadFile(const std::string& _pathOrUrl) {
     auto path = UrlToPath(_pathOrUrl);
-    if (!path) return std::nullopt;
+    if (!path || IsDirectory(*path)) return std::nullopt;  // a folder opens as an empty stream, which is no file
     std::ifstream in(*path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;

@@ -76,6 +76,17 @@ TEST(FileSystemTest, AssetPathsAreUnderTheAssetFolder) {
     EXPECT_EQ(fs.dataPath(), dir.path());
 }
 
+TEST(FileSystemTest, RelativeFoldersAreMadeAbsoluteSoBuiltPathsResolveOnce) {
+    ozla_test::TempDir assets, data;
+    ASSERT_TRUE(FileSystem::WriteFile(assets.File("a.txt"), "found"));
+    const std::string relative = "./" + std::filesystem::relative(assets.path()).string() + "/";
+    FileSystem fs(relative, data.path());
+    EXPECT_TRUE(std::filesystem::path(fs.assetPath()).is_absolute()) << fs.assetPath();
+    EXPECT_EQ(std::filesystem::canonical(fs.assetPath()), std::filesystem::canonical(assets.path()));
+    // What the sound tables do: a path under the asset folder, then looked up as an asset again.
+    EXPECT_EQ(FileSystem::ReadFile(fs.AssetFile(fs.assetPath() + "/a.txt")), "found");
+}
+
 TEST(StatisticsTest, JsonLinesSinkAppendsOneEventPerLine) {
     ozla_test::TempDir dir;
     JsonLinesStatistics sink(dir.File("stats.jsonl"));

@@ -27,7 +27,8 @@ std::string AppUsage() {
            "  --assets DIR            asset folder (default: assets next to the executable)\n"
            "  --lang CODE             language (ca, en, es, fr, de, it)\n"
            "  --touch | --standalone  user-interface flavour\n"
-           "  --help                  this text\n";
+           "  --help                  this text\n"
+           "exit status: 0 when the asked work was done, 1 when it failed at run time, 2 for a wrong command line\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& _args, std::string& _error) {

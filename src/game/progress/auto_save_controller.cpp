@@ -277,7 +277,12 @@ void AutoSaveController::KeepBackup(const std::string& _path) {
     std::error_code ec;
     fs::remove(staging, ec);
     fs::create_hard_link(real, staging, ec);
-    if (!ec && FileSystem::Rename(staging, backup)) return;
+    if (!ec && FileSystem::Rename(staging, backup)) {
+        // After a failed write the backup already is this file, and renaming one link of a file onto another of the
+        // same file does nothing: the staging name would stay behind.
+        fs::remove(staging, ec);
+        return;
+    }
     fs::remove(staging, ec);
     std::string why = "it cannot be read";
     auto bytes = FileSystem::ReadFile(real);

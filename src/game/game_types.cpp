@@ -16,6 +16,7 @@
 #include "game/player/player_types.hpp"
 #include "game/progress/progress_records.hpp"
 #include "game/progress/progress_types.hpp"
+#include "game/ui/screen_types.hpp"
 
 namespace ozla {
 
@@ -44,6 +45,7 @@ void RegisterAllTypes() {
     RegisterProgressRecords();
     RegisterProgressTypes();
     RegisterCreditsTypes();
+    RegisterScreenTypes();
 }
 
 }  // namespace ozla

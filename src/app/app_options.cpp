@@ -26,6 +26,7 @@ std::string AppUsage() {
            "  --assets DIR            asset folder (default: assets next to the executable)\n"
            "  --lang CODE             language (ca, en, es, fr, de, it)\n"
            "  --touch | --standalone  user-interface flavour\n"
+           "  --trace FILE            write one JSON line per frame: time scale, scenes, heroine, input gate, events\n"
            "  --dump-ui N:FILE        after frame N, write every active UI element as JSON (repeatable)\n"
            "  --help                  this text\n";
 }
@@ -80,6 +81,9 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& _args,
                 _error = "--size needs WIDTHxHEIGHT, each from 64 to 8192";
                 return std::nullopt;
             }
+        } else if (a == "--trace") {
+            if (!need(i, 1)) return std::nullopt;
+            o.traceFile = _args[++i];
         } else if (a == "--data-dir") {
             if (!need(i, 1)) return std::nullopt;
             o.dataDir = _args[++i];

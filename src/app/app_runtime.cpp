@@ -82,6 +82,10 @@ int RunApp(const AppOptions& _o) {
     }
 
     RunObservers observers(_o);
+    if (std::string error; !observers.Start(error)) {
+        std::fprintf(stderr, "ozla: %s\n", error.c_str());
+        return 1;
+    }
     if (_o.stageWorld >= 0) {
         // Through the scene flow, with the persistent managers up, as the map would enter it.
         if (!engine.scenes().LoadScene("ThingsToLoad") || !Scenes::sharedInstance) {

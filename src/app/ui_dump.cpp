@@ -20,7 +20,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Float fields read back as written ("0.8", not "0.800000011920929"); a hundredth of a pixel is plenty.
-double Tidy(float _v, double _unit = 1e-4) { return std::round(static_cast<double>(_v) / _unit) * _unit; }
+double Tidy(float _v, double _perUnit = 1e4) { return std::round(static_cast<double>(_v) * _perUnit) / _perUnit; }
 
 std::string PathOf(const engine::Entity& _e) {
     std::string path = _e.name();
@@ -47,8 +47,8 @@ Json Element(const engine::Entity& _e, const engine::RectTransform& _rt, const s
     el["scene"] = _e.scene() ? _e.scene()->name() : std::string();
     el["components"] = std::move(kinds);
     el["text"] = text ? Json(text->text()) : Json(nullptr);
-    el["rect"] = {{"x", Tidy(r.x, 0.01)}, {"y", Tidy(r.y, 0.01)}, {"width", Tidy(r.width, 0.01)}, {"height", Tidy(r.height, 0.01)}};
-    el["center"] = {Tidy(r.center().x, 0.01), Tidy(r.center().y, 0.01)};
+    el["rect"] = {{"x", Tidy(r.x, 100)}, {"y", Tidy(r.y, 100)}, {"width", Tidy(r.width, 100)}, {"height", Tidy(r.height, 100)}};
+    el["center"] = {Tidy(r.center().x, 100), Tidy(r.center().y, 100)};
     el["alpha"] = graphic ? Json(Tidy(graphic->alpha())) : Json(nullptr);
     el["interactable"] = selectable ? Json(selectable->IsInteractable()) : Json(nullptr);
     el["raycastTarget"] = graphic ? Json(graphic->raycastTarget()) : Json(nullptr);
@@ -83,7 +83,7 @@ Json UiDump::Capture(engine::Engine& _engine) {
 }
 
 bool UiDump::Write(engine::Engine& _engine, const std::string& _file) {
-    if (!engine::FileSystem::WriteFile(_file, Capture(_engine).dump(1) + "\n")) {
+    if (!engine::FileSystem::WriteFile(_file, Capture(_engine).dump(1, ' ', false, Json::error_handler_t::replace) + "\n")) {
         engine::Log::Error("ui dump: cannot write " + _file);
         return false;
     }

@@ -72,6 +72,87 @@ TEST(SceneSwitch, ScenesOutsideTheBuildListLoadAlone) {
     EXPECT_FALSE(std::ifstream(data.File(".OZLA/autosave.json")).good()) << "the gallery has no managers and must not get them";
 }
 
+std::vector<Json> ReadLines(const std::string& _file) {
+    std::vector<Json> lines;
+    std::ifstream in(_file);
+    for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line, nullptr, false));
+    return lines;
+}
+
+bool HasEvent(const Json& _line, const std::string& _kind, const std::string& _name) {
+    for (const Json& e : _line["events"])
+        if (e["kind"] == _kind && e["name"] == _name) return true;
+    return false;
+}
+
+// The first frame at or after `_from` with that event; 0 when none.
+int FrameOf(const std::vector<Json>& _lines, const std::string& _kind, const std::string& _name, int _from = 1) {
+    for (const Json& l : _lines)
+        if (l["frame"].get<int>() >= _from && HasEvent(l, _kind, _name)) return l["frame"].get<int>();
+    return 0;
+}
+
+// ---- --trace ------------------------------------------------------------------------------------------------
+
+TEST(Trace, AStageRunShowsItsLoadsItsThemeHerRunAndHerFall) {
+    ozla_test::TempDir data;
+    const std::string replay = data.File("tap.replay"), trace = data.File("t.jsonl");
+    // The first tap starts her run; with no second one she runs into the first gap.
+    std::ofstream(replay) << "ozla-replay 1\nscreen 1920 1080\n100 touch 1 down 1500 540\n101 touch 1 up 1500 540\n";
+    const RunResult r = Ozla({"--headless", "--data-dir", data.path(), "--stage", "1", "0", "--frames", "170", "--replay", replay, "--trace", trace});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<Json> lines = ReadLines(trace);
+    ASSERT_EQ(lines.size(), 170u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ASSERT_TRUE(lines[i].is_object()) << "line " << i + 1 << " is not JSON";
+        ASSERT_EQ(lines[i]["frame"], i + 1);
+        for (const char* key : {"timeScale", "scenes", "heroine", "inputBlocked", "eventSystem", "events"})
+            ASSERT_TRUE(lines[i].contains(key)) << key << " missing from line " << i + 1;
+    }
+    // Everything before the first frame (the managers, the save, the stage and its backdrop) is in line 1, in order.
+    const Json& first = lines[0];
+    EXPECT_EQ(first["scenes"], Json::array({"Colinas", "Stage_1_0"}));
+    std::vector<std::string> loads;
+    for (const Json& e : first["events"])
+        if (e["kind"] == "sceneLoaded" || e["kind"] == "sceneUnloaded") loads.push_back(e["kind"].get<std::string>() + " " + e["name"].get<std::string>());
+    EXPECT_EQ(loads, (std::vector<std::string>{"sceneLoaded ThingsToLoad", "sceneUnloaded ThingsToLoad", "sceneLoaded Colinas", "sceneLoaded Stage_1_0"}));
+    EXPECT_TRUE(HasEvent(first, "saveWritten", data.File(".OZLA/autosave.json"))) << first.dump();
+    EXPECT_GT(FrameOf(lines, "theme", "Hills"), 0) << "the world's theme starts";
+
+    auto x = [&](int _frame) { return lines[_frame - 1]["heroine"][0].get<double>(); };
+    EXPECT_EQ(x(60), x(100)) << "she waits for the first tap";
+    EXPECT_GT(x(120), x(100)) << "and runs after it";
+
+    const int death = FrameOf(lines, "sound", "OzlaDeath");
+    ASSERT_GT(death, 101) << "she falls into the gap";
+    const int reload = FrameOf(lines, "sceneLoaded", "Stage_1_0", death);
+    EXPECT_GT(reload, 0) << "the stage reloads after her death";
+    EXPECT_TRUE(HasEvent(lines[reload - 1], "sceneUnloaded", "Stage_1_0"));
+    EXPECT_EQ(lines[50]["timeScale"], 1.0);
+    EXPECT_EQ(lines[50]["inputBlocked"], false);
+}
+
+TEST(Trace, AMenuWithoutHerShowsNullAndItsEventSystem) {
+    ozla_test::TempDir data;
+    const std::string trace = data.File("t.jsonl");
+    const RunResult r = Ozla({"--headless", "--data-dir", data.path(), "--scene", "UiGallery", "--frames", "3", "--trace", trace});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<Json> lines = ReadLines(trace);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0]["heroine"].is_null());
+    EXPECT_TRUE(HasEvent(lines[0], "sceneLoaded", "UiGallery"));
+    EXPECT_TRUE(HasEvent(lines[0], "eventSystemOn", "EventSystem")) << lines[0].dump();
+    EXPECT_EQ(lines[2]["eventSystem"], true);
+    EXPECT_EQ(lines[2]["events"], Json::array());
+}
+
+TEST(Trace, AnUnwritableTraceStopsTheRun) {
+    ozla_test::TempDir data;
+    const RunResult r = Ozla({"--headless", "--data-dir", data.path(), "--scene", "UiGallery", "--frames", "1", "--trace", data.File("no/such/dir/t.jsonl")});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot write the trace"), std::string::npos) << r.output;
+}
+
 // ---- --dump-ui ----------------------------------------------------------------------------------------------
 
 TEST(DumpUi, TheGalleryShowsItsElementsWithTextRectsAndFlags) {

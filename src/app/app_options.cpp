@@ -19,6 +19,7 @@ std::string AppUsage() {
            "  --stage WORLD STAGE     enter a stage through the scene flow\n"
            "  --frames N              run N frames, then exit\n"
            "  --screenshot N:FILE     write a PNG of frame N, counted from 1 (repeatable)\n"
+           "  --stats FILE            write each frame's main-thread CPU time and finished frame time (CSV, ms)\n"
            "  --size WxH              window (or headless picture) size in pixels, e.g. 960x540\n"
            "  --replay FILE           play recorded input\n"
            "  --record FILE           record input\n"
@@ -96,6 +97,9 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& _args,
         } else if (a == "--record") {
             if (!need(i, 1)) return std::nullopt;
             o.record = _args[++i];
+        } else if (a == "--stats") {
+            if (!need(i, 1)) return std::nullopt;
+            o.statsFile = _args[++i];
         } else if (a == "--lang") {
             if (!need(i, 1)) return std::nullopt;
             o.lang = _args[++i];

@@ -1,4 +1,5 @@
 #include "app/app_runtime.hpp"
+#include "app/frame_stats.hpp"
 
 
 #include <chrono>
@@ -38,7 +39,8 @@ void AddServices(engine::Engine& _engine, const AppOptions& _o) {
     _engine.AddSystem(std::make_unique<engine::AnimationSystem>());
     _engine.AddSystem(engine::AudioSystem::Create({.sink = _o.headless ? engine::AudioSettings::Null : engine::AudioSettings::Device}));
     engine::RenderSettings render;
-    if (_o.headless) render.mode = _o.screenshots.empty() ? engine::RenderSettings::Null : engine::RenderSettings::Offscreen;
+    // Frame statistics are about drawn frames, so a headless run with --stats draws offscreen too.
+    if (_o.headless) render.mode = _o.screenshots.empty() && _o.statsFile.empty() ? engine::RenderSettings::Null : engine::RenderSettings::Offscreen;
     if (_o.width > 0) {
         render.width = _o.width;
         render.height = _o.height;
@@ -122,6 +124,15 @@ int RunApp(const AppOptions& _o) {
     }
 
     auto* render = engine.GetSystem<engine::RenderSystem>();
+    FrameStats stats;
+    if (!_o.statsFile.empty()) {
+        std::string error;
+        if (!stats.Open(_o.statsFile, error)) {
+            std::fprintf(stderr, "ozla: %s\n", error.c_str());
+            return 1;
+        }
+        render->SetFinishFrames(true);
+    }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     observers.BeforeFirstFrame(engine);
@@ -131,7 +142,9 @@ int RunApp(const AppOptions& _o) {
             if (at == frame || (at == 0 && frame == 1))
                 if (!render->RequestScreenshot(file)) engine::Log::Error("screenshot of frame " + std::to_string(at) + " failed");
         const auto now = Clock::now();
+        if (stats.isOpen()) stats.BeginFrame();
         engine.Frame(std::chrono::duration<double>(now - last).count());
+        if (stats.isOpen()) stats.EndFrame();
         last = now;
         observers.AfterFrame(engine, frame);
         if (!_o.headless) {

@@ -15,6 +15,7 @@
 #include "game/player/player_types.hpp"
 #include "game/progress/progress_records.hpp"
 #include "game/progress/progress_types.hpp"
+#include "game/ui/main_menu/main_menu_types.hpp"
 
 namespace ozla {
 
@@ -38,6 +39,7 @@ void RegisterAllTypes() {
     RegisterLocalizationTypes();
     RegisterProgressRecords();
     RegisterProgressTypes();
+    RegisterMainMenuTypes();
 }
 
 }  // namespace ozla

@@ -47,6 +47,9 @@ void MainMenu::Start() {
     m_NewAventure = !HasStoryProgress(store.GetLastWorld());
     if (LocalizationText* label = m_EmpezarAventuraButton.get()) {
         label->m_Key = m_NewAventure ? "empezar_partida_button" : "continuar_partida_button";
+        // The label may not have started yet (its panel comes up after the menu); its own first fill goes by
+        // position and would put back the scene's text.
+        label->m_LocalizeOnStart = false;
         label->LocalizeText(true);
     }
     m_OnStartEvent.Invoke();

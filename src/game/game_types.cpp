@@ -16,6 +16,7 @@
 #include "game/progress/progress_records.hpp"
 #include "game/progress/progress_types.hpp"
 #include "game/ui/main_menu/main_menu_types.hpp"
+#include "game/ui/screen_types.hpp"
 
 namespace ozla {
 
@@ -39,6 +40,7 @@ void RegisterAllTypes() {
     RegisterLocalizationTypes();
     RegisterProgressRecords();
     RegisterProgressTypes();
+    RegisterScreenTypes();
     RegisterMainMenuTypes();
 }
 

@@ -10,18 +10,14 @@
 #include "engine/core/time.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/support/our_maths.hpp"
+#include "game/support/shared_instance.hpp"
 
 namespace ozla {
 
 MusicManager* MusicManager::sharedInstance = nullptr;
 
 void MusicManager::Awake() {
-    if (sharedInstance && sharedInstance != this) {
-        engine::Destroy(&entity());
-        return;
-    }
-    sharedInstance = this;
-    engine::DontDestroyOnLoad(entity());
+    ClaimSharedInstance(sharedInstance, *this);
 }
 
 void MusicManager::Start() {

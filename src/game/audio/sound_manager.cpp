@@ -9,20 +9,16 @@
 #include "engine/core/log.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/support/our_maths.hpp"
+#include "game/support/shared_instance.hpp"
 
 namespace ozla {
 
 SoundManager* SoundManager::SharedInstance = nullptr;
 
 void SoundManager::Awake() {
-    if (SharedInstance && SharedInstance != this) {
-        engine::Destroy(&entity());
-        return;
-    }
+    if (!ClaimSharedInstance(SharedInstance, *this)) return;
     LoadSounds([] {});
     if (!m_AudioSource) m_AudioSource = GetComponent<engine::AudioSource>();
-    SharedInstance = this;
-    engine::DontDestroyOnLoad(entity());
 }
 
 void SoundManager::OnEnable() {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/progress/language.hpp"
+#include "game/shared/shared_types.hpp"
 
 namespace ozla {
 

@@ -9,11 +9,6 @@ namespace ozla {
 
 OwnInputManager* OwnInputManager::sharedInstance = nullptr;
 
-const std::string& OwnInputManager::Name(int _i) {
-    static const std::string names[] = {"OnTouch", "UpInteraction", "DownInteraction", "Aceptar", "Back", "Options", "UILeftInteraction", "UIRightInteraction", "UILeftButtonDown", "UIRightButtonDown", "UIUpButtonDown", "UIDownButtonDown", "UIUpInteraction", "UIDownInteraction", "LeftTrigger", "RightTrigger"};
-    return names[_i];
-}
-
 void OwnInputManager::Awake() {
     OwnInputManager* old = sharedInstance;
     if (!old) {

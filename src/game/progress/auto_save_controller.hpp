@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/progress/game_manager.hpp"
-#include "game/progress/language.hpp"
+#include "game/shared/shared_types.hpp"
 #include "game/progress/world_info.hpp"
 
 namespace ozla {

@@ -6,7 +6,7 @@
 #include "game/localization/localization_text.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/progress/scenes.hpp"
-#include "game/ui/dissolve_panel_controller.hpp"
+#include "game/ui/framework/dissolve_panel_controller.hpp"
 
 namespace ozla {
 

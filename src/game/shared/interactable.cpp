@@ -1,4 +1,4 @@
-#include "game/level/interactable.hpp"
+#include "game/shared/interactable.hpp"
 
 #include "engine/core/entity.hpp"
 #include "engine/physics/rigidbody_2d.hpp"

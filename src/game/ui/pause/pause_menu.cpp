@@ -1,16 +1,20 @@
-#include "game/ui/pause_menu.hpp"
+#include "game/ui/pause/pause_menu.hpp"
 
 #include "engine/core/log.hpp"
-#include "game/ui/pause_menu_gui_controller.hpp"
+#include "game/ui/pause/pause_menu_gui_controller.hpp"
 
 namespace ozla {
 
 PauseMenu* PauseMenu::sharedInstance = nullptr;
 
-void PauseMenu::OnEnable() { sharedInstance = this; }
+void PauseMenu::OnEnable() {
+    sharedInstance = this;
+    StagePanels::current = this;
+}
 
 void PauseMenu::OnDisable() {
     if (sharedInstance == this) sharedInstance = nullptr;
+    if (StagePanels::current == this) StagePanels::current = nullptr;
 }
 
 void PauseMenu::ShowCompleteStagePanel(bool _value) {

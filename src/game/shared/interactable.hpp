@@ -4,7 +4,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/value.hpp"
-#include "game/player/interaction_type.hpp"
+#include "game/shared/shared_types.hpp"
 
 namespace engine {
 class Rigidbody2D;

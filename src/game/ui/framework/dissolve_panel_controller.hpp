@@ -4,6 +4,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
+#include "game/shared/screen_hooks.hpp"
 
 namespace engine {
 class Image;
@@ -14,7 +15,7 @@ namespace ozla {
 /// The dissolve overlay: a full-screen image whose dissolve mask is swept across the screen to cover or uncover it;
 /// at the end of the sweep it loads a stage or runs a callback. Shared instance; a second overlay removes its entity.
 /// So far it offers the world/stage sweep and the removal that a stage start needs.
-class DissolvePanelController : public engine::Behaviour {
+class DissolvePanelController : public engine::Behaviour, public StageOverlay {
 public:
     static DissolvePanelController* sharedInstance;
 
@@ -37,9 +38,9 @@ public:
     void ActivePanel(bool _value);
     /// Sweeps the mask; at its end loads stage (`_world`, `_stage`) through the scene flow when `_loadScene`, then runs
     /// `_OnEnd` (may be empty). Timed by physics steps of real time when `_unscaledTime`, else of game time.
-    void InitEffect(int _world, int _stage, bool _loadScene, std::function<void()> _OnEnd, bool _unscaledTime);
+    void InitEffect(int _world, int _stage, bool _loadScene, std::function<void()> _OnEnd, bool _unscaledTime) override;
     /// Removes the overlay's entity unless the overlay is inverted.
-    void DestroyPanel();
+    void DestroyPanel() override;
     /// Stops the running sweep; the handle stays set and input is not released.
     void StopEffect();
 

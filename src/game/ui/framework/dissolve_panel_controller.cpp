@@ -1,4 +1,4 @@
-#include "game/ui/dissolve_panel_controller.hpp"
+#include "game/ui/framework/dissolve_panel_controller.hpp"
 
 #include <glm/common.hpp>
 
@@ -9,6 +9,7 @@
 #include "engine/ui/image.hpp"
 #include "game/player/own_input_manager.hpp"
 #include "game/progress/scenes.hpp"
+#include "game/support/shared_instance.hpp"
 
 namespace ozla {
 
@@ -24,17 +25,15 @@ engine::EventSystem* SelectionSystem() {
 }  // namespace
 
 void DissolvePanelController::Awake() {
-    if (!sharedInstance) {
-        sharedInstance = this;
-    } else if (sharedInstance != this) {
-        engine::Destroy(&entity());
-        return;
-    }
+    // The overlay belongs to its scene: it does not persist, and a second one takes its entity with it.
+    if (!ClaimSharedInstance(sharedInstance, *this, {.persist = false, .removeEntity = true})) return;
+    StageOverlay::current = this;
     SetMaterialValues();
 }
 
 void DissolvePanelController::OnDestroy() {
-    if (sharedInstance == this) sharedInstance = nullptr;
+    ReleaseSharedInstance(sharedInstance, *this);
+    if (StageOverlay::current == this) StageOverlay::current = nullptr;
 }
 
 void DissolvePanelController::SetMaterialValues() {

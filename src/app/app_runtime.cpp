@@ -18,6 +18,8 @@
 #include "engine/render/render_system.hpp"
 #include "game/game_types.hpp"
 #include "game/progress/scenes.hpp"
+#include "app/run_observers.hpp"
+#include "app/scene_start.hpp"
 
 namespace ozla {
 
@@ -80,6 +82,11 @@ int RunApp(const AppOptions& _o) {
         return 1;
     }
 
+    RunObservers observers(_o);
+    if (std::string error; !observers.Start(error)) {
+        std::fprintf(stderr, "ozla: %s\n", error.c_str());
+        return 1;
+    }
     if (_o.stageWorld >= 0) {
         // Through the scene flow, with the persistent managers up, as the map would enter it.
         if (!engine.scenes().LoadScene("ThingsToLoad") || !Scenes::sharedInstance) {
@@ -108,8 +115,9 @@ int RunApp(const AppOptions& _o) {
             std::fprintf(stderr, "ozla: no scene given and no build list in %s\n", engine.files().assetPath().c_str());
             return 1;
         }
-        if (!engine.scenes().LoadScene(scene)) {
-            std::fprintf(stderr, "ozla: scene '%s' not found\n", scene.c_str());
+        std::string error;
+        if (!LoadSceneWithManagers(engine, scene, error)) {
+            std::fprintf(stderr, "ozla: %s\n", error.c_str());
             return 1;
         }
     }
@@ -117,6 +125,7 @@ int RunApp(const AppOptions& _o) {
     auto* render = engine.GetSystem<engine::RenderSystem>();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    observers.BeforeFirstFrame(engine);
     for (int frame = 1; _o.frames < 0 || frame <= _o.frames; ++frame) {
         if (engine::Application::quitRequested()) break;
         for (const auto& [at, file] : _o.screenshots)
@@ -125,6 +134,7 @@ int RunApp(const AppOptions& _o) {
         const auto now = Clock::now();
         engine.Frame(std::chrono::duration<double>(now - last).count());
         last = now;
+        observers.AfterFrame(engine, frame);
         if (!_o.headless) {
             // Without vsync (or when it is ignored) keep to the target frame rate instead of spinning.
             const int fps = std::max(1, engine::Application::targetFrameRate());
@@ -133,7 +143,7 @@ int RunApp(const AppOptions& _o) {
         }
     }
     if (input->isRecording()) input->StopRecording();
-    return 0;
+    return observers.Finish() ? 0 : 1;
 }
 
 }  // namespace ozla

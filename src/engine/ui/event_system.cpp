@@ -5,6 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/trace_log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/ui/graphic.hpp"
@@ -64,6 +65,8 @@ constexpr float kRepeatDelay = 0.5f;
 constexpr float kRepeatRate = 0.1f;
 
 }  // namespace
+
+bool EventSystem::exists() { return !Live().empty(); }
 
 EventSystem* EventSystem::current() {
     for (EventSystem* e : Live())
@@ -300,9 +303,11 @@ void EventSystem::OnEnable() {
     if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
     m_needsActivation = true;
     UiSystem::InstallPointerQuery();
+    TraceLog::Post(TraceEvent::EventSystemOn, entity().name());
 }
 
 void EventSystem::OnDisable() {
+    TraceLog::Post(TraceEvent::EventSystemOff, entity().name());
     ReleaseAll();
     SetSelectedGameObject(nullptr);
     m_needsActivation = true;

@@ -24,6 +24,8 @@ class EventSystem final : public Behaviour {
 public:
     /// The first enabled event system; null when none.
     static EventSystem* current();
+    /// Whether any event system is alive, enabled or not.
+    static bool exists();
 
     Entity* currentSelectedGameObject() const { return m_selected.get(); }
     /// Deselects the old selection and selects `_entity` (null clears), notifying their handlers with `_data`

@@ -7,6 +7,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/trace_log.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/support/our_maths.hpp"
 #include "game/support/shared_instance.hpp"
@@ -118,7 +119,10 @@ void SoundManager::PlaySound(const std::string& _audioName, bool _sound, float _
     if (_sound ? m_MuteSounds : m_MuteVoice) return;
     auto it = m_Audios.find(_audioName);
     if (it == m_Audios.end() || !it->second.clip) return;
-    if (engine::AudioSource* source = Player()) source->PlayOneShot(it->second.clip, _Volume);
+    if (engine::AudioSource* source = Player()) {
+        source->PlayOneShot(it->second.clip, _Volume);
+        engine::TraceLog::Post(engine::TraceEvent::Sound, _audioName);
+    }
 }
 
 std::shared_ptr<engine::AudioClip> SoundManager::GetClip(const std::string& _Name) const {

@@ -6,6 +6,7 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/progress/scenes.hpp"
+#include "game/ui/main_menu/controls_panel_stand_alone.hpp"
 #include "game/ui/main_menu/main_menu.hpp"
 #include "menu_fixture.hpp"
 
@@ -100,6 +101,40 @@ TEST(MainMenu, TheVolumeManagersFollowTheRecord) {
     EXPECT_FLOAT_EQ(ozla::MusicManager::sharedInstance->m_InitVolume, store.GetMusicVolume());
     EXPECT_FLOAT_EQ(ozla::SoundManager::SharedInstance->m_InitVolume, store.GetSoundVolume());
     EXPECT_FLOAT_EQ(store.GetMusicVolume(), 1.f);
+}
+
+}  // namespace
+}  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+// The page for the device at hand comes first; the switch button always names the other page.
+TEST(MainMenu, ControlsShowTheKeyboardPageWithoutAPadAndThePadPageWithOne) {
+    struct Case {
+        const char* name;
+        const char* pad;  // null: none connected
+        bool keyboardFirst;
+    };
+    const Case cases[] = {{"no pad", nullptr, true}, {"a pad", "Test Pad", false}, {"a pad slot without a name", "", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuGame game;
+        if (c.pad) game.input().InjectGamepadConnected(0, c.pad);
+        game.OpenMenu();
+        game.Find("ControlsPanel")->SetActive(true);
+        game.Run(2);
+        EXPECT_EQ(game.Shown("KeyboardPage"), c.keyboardFirst);
+        EXPECT_EQ(game.Shown("GamepadPage"), !c.keyboardFirst);
+        EXPECT_EQ(game.LabelOf("ControlsSwitch"), c.keyboardFirst ? "Gamepad" : "Keyboard");
+        auto* panel = game.Find("ControlsPanel")->GetComponent<ozla::ControlsPanel_StandAlone>();
+        panel->ChangePanel();
+        EXPECT_EQ(game.Shown("KeyboardPage"), !c.keyboardFirst);
+        EXPECT_EQ(game.LabelOf("ControlsSwitch"), c.keyboardFirst ? "Keyboard" : "Gamepad");
+        panel->ChangePanel();
+        EXPECT_EQ(game.Shown("KeyboardPage"), c.keyboardFirst);
+        EXPECT_EQ(game.LabelOf("ControlsSwitch"), c.keyboardFirst ? "Gamepad" : "Keyboard");
+    }
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/localization/localization_text.hpp"
+#include "game/ui/main_menu/advice_panel.hpp"
 #include "game/ui/main_menu/advice_panel_controller.hpp"
+#include "game/ui/main_menu/confirm_panel_controller.hpp"
 #include "game/ui/main_menu/controls_panel.hpp"
+#include "game/ui/main_menu/controls_panel_stand_alone.hpp"
 #include "game/ui/main_menu/gui_flavour.hpp"
 #include "game/ui/main_menu/main_menu.hpp"
 #include "game/ui/main_menu/main_menu_panels_controller.hpp"
@@ -59,6 +62,27 @@ void RegisterMainMenuTypes() {
         .Op("StartSequence", &ControlsPanel::StartSequence)
         .Op("EndSequence", &ControlsPanel::EndSequence)
         .Op("ShowPanel", &ControlsPanel::ShowPanel);
+
+    r.AddComponent<ControlsPanel_StandAlone>("ControlsPanel_StandAlone")
+        .Field("m_keyboardPanel", &ControlsPanel_StandAlone::m_keyboardPanel)
+        .Field("m_gamepadPanel", &ControlsPanel_StandAlone::m_gamepadPanel)
+        .Field("m_localizationText", &ControlsPanel_StandAlone::m_localizationText)
+        .Op("ChangePanel", &ControlsPanel_StandAlone::ChangePanel);
+
+    using CP = ConfirmPanelController;
+    r.AddComponent<CP>("ConfirmPanelController")
+        .Field("m_isStageComplete", &CP::m_isStageComplete)
+        .Op("ShowConfirmPanel", &CP::ShowConfirmPanel)
+        .Op("Cancel", &CP::Cancel)
+        .Op("ReturnToMap", &CP::ReturnToMap)
+        .Op("ReturnToMapWithEffect", &CP::ReturnToMapWithEffect)
+        .Op("ReturnToMapCongrats", &CP::ReturnToMapCongrats)
+        .Op("ReturnToMainMenu", &CP::ReturnToMainMenu)
+        .Op("ReturnToAlbum", &CP::ReturnToAlbum)
+        .Op("ResetActualProgress", &CP::ResetActualProgress)
+        .Op("SetStageComplete", &CP::SetStageComplete);
+
+    r.AddComponent<AdvicePanel>("AdvicePanel");
 
     r.AddComponent<AdvicePanelController>("AdvicePanelController")
         .Op("ShowConfirmPanel", &AdvicePanelController::ShowConfirmPanel)

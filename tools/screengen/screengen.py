@@ -3,8 +3,8 @@
 
 Run from the repository root: python3 tools/screengen/screengen.py
 Output (committed): assets/templates/ui/*.json and assets/scenes/MainMenu.scene.json. Each screen is laid out on the
-1920 x 1080 reference canvas; `docs/screens.md` lists every button with its centre, and `--centres` prints that
-table again from the same layout so the two never drift.
+1920 x 1080 reference canvas; `docs/screens.md` lists every button with its centre (pixels of a 1920 x 1080 screen, y up
+from the bottom, as replays and `--dump-ui` have them), and `--centres` prints that table from the same layout.
 
 Texts are localization keys; the generator looks each key up in the English table to find its group and item
 (the first fill goes by position) and writes the English text as the label's text before localization.
@@ -199,11 +199,18 @@ class Scene:
         self.buttons.append((panel, name, self.origin[b], flavour, key))
         return b
 
-    def round_button(self, parent, name, icon, pos, clicks, panel="", flavour="both", components=(), size=(120, 128)):
+    def round_button(self, parent, name, icon, pos, clicks, panel="", flavour="both", components=(), size=(120, 128), glyph=None):
         overrides = [{"component": "RectTransform", "fields": rect(pos, size)["fields"]},
                      {"component": "Button", "fields": {"m_OnClick": clicks}},
-                     {"target": 2, "component": "Image", "fields": {"m_Sprite": {"sprite": UI + icon}}}]
+                     {"target": 2, "component": "Image", "fields": {"m_Sprite": {"sprite": UI + icon}} if icon else
+                      {"m_Color": "#00000000"}}]
         b = self.add(name, parent, template="templates/ui/button_round.json", overrides=overrides, components=components, pos=pos)
+        if glyph:
+            # A sign read the same in every language.
+            self.add("Glyph", b, pos=(0, 6), components=[rect((0, 6), (100, 100)), {"type": "Text", "fields": {
+                "m_Text": glyph, "m_FontSize": 72, "m_FontStyle": "Bold", "m_Color": CREAM_TEXT, "m_Alignment": "MiddleCenter",
+                "m_RaycastTarget": False}}, {"type": "Outline", "fields": {"m_EffectColor": INK, "m_EffectDistance": [2, -2]}}])
+            icon = "'%s'" % glyph
         self.buttons.append((panel, name, self.origin[b], flavour, icon))
         return b
 
@@ -274,7 +281,7 @@ def main_menu():
              panel="MainPanel", font=40)
     quit_button = s.button(main, "QuitButton", "menu_exit_button", (660, -440), [stack_call("EndGame")], size=(400, 100),
                            panel="MainPanel", flavour="desktop", font=40)
-    tip_button = s.round_button(main, "AdviceButton", "icon_options", (840, 440), [], panel="MainPanel")
+    tip_button = s.round_button(main, "AdviceButton", None, (840, 440), [], panel="MainPanel", glyph="?")
     s.set_first_button(main, start)
 
     # ---- Options: volumes, language, controls, reset.
@@ -434,7 +441,7 @@ def main_menu():
 def centres_markdown(s, screen):
     lines = ["| panel | button | label | x | y | flavour |", "|---|---|---|---|---|---|"]
     for panel, name, (x, y), flavour, key in s.buttons:
-        lines.append("| %s | `%s` | %s | %d | %d | %s |" % (panel, name, key, round(960 + x), round(540 - y), flavour))
+        lines.append("| %s | `%s` | %s | %d | %d | %s |" % (panel, name, key, round(960 + x), round(540 + y), flavour))
     return "\n".join(lines)
 
 

@@ -15,9 +15,9 @@ namespace {
 
 using ozla::AutoSaveController;
 
-// Button centres of docs/screens.md (1920 × 1080, from the top left).
-constexpr float kStart[2] = {960, 450};
-constexpr float kExtra[2] = {960, 580};
+// Button centres of docs/screens.md.
+constexpr float kStart[2] = {960, 630};
+constexpr float kExtra[2] = {960, 500};
 
 TEST(MainMenu, FreshSaveShowsEveryEntryWithTheExtraStagesLocked) {
     for (const bool touch : {false, true}) {

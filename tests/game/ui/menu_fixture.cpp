@@ -43,7 +43,7 @@ void MenuGame::OpenMenu() {
 }
 
 void MenuGame::Tap(float _x, float _y) {
-    const glm::vec2 at{_x, 1080.f - _y};
+    const glm::vec2 at{_x, _y};
     m_input->InjectTouch(0, engine::TouchAction::Down, at);
     Run(1);
     m_input->InjectTouch(0, engine::TouchAction::Up, at);
@@ -67,6 +67,14 @@ bool MenuGame::IsLoaded(const std::string& _scene) const {
     for (const std::string& s : Loaded())
         if (s == _scene) return true;
     return false;
+}
+
+engine::Entity* MenuGame::Find(const std::string& _name) const {
+    engine::Entity* found = nullptr;
+    m_engine->ForEachEntity([&](engine::Entity& _e) {
+        if (!found && _e.name() == _name) found = &_e;
+    });
+    return found;
 }
 
 bool MenuGame::Shown(const std::string& _name) const {

@@ -33,7 +33,7 @@ public:
         }
         return _pred();
     }
-    /// A tap at (`_x`, `_y`) in 1920 × 1080 units from the top left (as docs/screens.md gives centres).
+    /// A tap at (`_x`, `_y`) on the 1920 × 1080 screen, y up from the bottom (as docs/screens.md gives centres).
     void Tap(float _x, float _y);
     /// Presses and releases a key over two frames.
     void Key(engine::KeyCode _key);
@@ -41,8 +41,8 @@ public:
     /// Names of the loaded scenes, the persistent one left out.
     std::vector<std::string> Loaded() const;
     bool IsLoaded(const std::string& _scene) const;
-    /// The entity of that name in the loaded scenes, or null.
-    engine::Entity* Find(const std::string& _name) const { return m_engine->Find(_name); }
+    /// The entity of that name in the loaded scenes, shown or not, or null.
+    engine::Entity* Find(const std::string& _name) const;
     bool Shown(const std::string& _name) const;
     /// The text of the first label under the named entity (the entity's own first).
     std::string LabelOf(const std::string& _name) const;

@@ -26,7 +26,7 @@ std::string AppUsage() {
            "  --data-dir DIR          per-user data folder (save file, statistics)\n"
            "  --assets DIR            asset folder (default: assets next to the executable)\n"
            "  --lang CODE             language (ca, en, es, fr, de, it)\n"
-           "  --touch | --standalone  user-interface flavour\n"
+           "  --touch | --standalone  user-interface flavour (default: touch when a touch screen is present)\n"
            "  --trace FILE            write one JSON line per frame: time scale, scenes, heroine, input gate, events\n"
            "  --dump-ui N:FILE        after frame N, write every active UI element as JSON (repeatable)\n"
            "  --help                  this text\n";

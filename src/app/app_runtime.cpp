@@ -69,11 +69,12 @@ int RunApp(const AppOptions& _o) {
     RegisterAllTypes();
     engine::Engine engine(config);
     engine::Statistics::Set(std::make_unique<engine::JsonLinesStatistics>(engine.files().dataPath() + "/statistics.jsonl"));
-    if (_o.touchUi) engine::Application::SetTouchUi(*_o.touchUi);
     if (!_o.lang.empty()) engine::Application::SetSystemLanguage(_o.lang);
     AddServices(engine, _o);
 
     auto* input = engine.GetSystem<engine::InputSystem>();
+    // The screens' flavour is fixed here, before any scene: a touch screen present, unless the command line says.
+    engine::Application::SetTouchUi(_o.touchUi.value_or(input->touchSupported()));
     if (!_o.replay.empty() && !input->StartPlayback(_o.replay)) {
         std::fprintf(stderr, "ozla: replay '%s' cannot be played\n", _o.replay.c_str());
         return 1;

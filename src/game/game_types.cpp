@@ -16,6 +16,7 @@
 #include "game/player/player_types.hpp"
 #include "game/progress/progress_records.hpp"
 #include "game/progress/progress_types.hpp"
+#include "game/ui/main_menu/main_menu_types.hpp"
 #include "game/ui/screen_types.hpp"
 
 namespace ozla {
@@ -46,6 +47,7 @@ void RegisterAllTypes() {
     RegisterProgressTypes();
     RegisterCreditsTypes();
     RegisterScreenTypes();
+    RegisterMainMenuTypes();
 }
 
 }  // namespace ozla

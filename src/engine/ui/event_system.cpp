@@ -191,6 +191,7 @@ void EventSystem::ProcessTouches() {
             p.pointerId = t.fingerId;
             p.position = t.position;
             Press(p);
+            if (!isActiveAndEnabled()) return;  // the press switched the event system off
             continue;
         }
         auto it = m_pointers.find(t.fingerId);
@@ -199,8 +200,12 @@ void EventSystem::ProcessTouches() {
         p.delta = t.position - p.position;
         p.position = t.position;
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-            Release(p, t.phase == TouchPhase::Canceled);
+            // Out of the map first: a click may switch the event system off (a scene sweep does), which lets go
+            // of every pointer, this one included.
+            PointerEventData released = std::move(p);
             m_pointers.erase(it);
+            Release(released, t.phase == TouchPhase::Canceled);
+            if (!isActiveAndEnabled()) return;
             anyEnded = true;
             continue;
         }

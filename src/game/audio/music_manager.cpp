@@ -29,7 +29,8 @@ void MusicManager::Start() {
     }
     m_Wait = false;
     AutoSaveController& store = AutoSaveController::SharedInstance();
-    if (store.isLoaded()) m_InitVolume = store.GetMusicVolume();
+    // A fresh record is as much the player's setting as a loaded one.
+    if (store.isLoaded() || store.IsFirstTime()) m_InitVolume = store.GetMusicVolume();
     ChangeVolume(m_InitVolume, 0.f);
 }
 

@@ -32,7 +32,8 @@ void SoundManager::OnEnable() {
 
 void SoundManager::Start() {
     AutoSaveController& store = AutoSaveController::SharedInstance();
-    if (store.isLoaded()) m_InitVolume = store.GetSoundVolume();
+    // A fresh record is as much the player's setting as a loaded one.
+    if (store.isLoaded() || store.IsFirstTime()) m_InitVolume = store.GetSoundVolume();
     ChangeVolume(m_InitVolume);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object.hpp"
 #include "game/shared/screen_hooks.hpp"
@@ -12,6 +14,13 @@ public:
     static PauseMenuGUIController* sharedInstance;
     engine::Ref<PauseMenuGUIController> oldSharedInstance;
 
+    /// Shows (true) the feather-unlock panel with `_onAccept` as its accept action. Answers whether a panel took the
+    /// request; a GUI without that panel answers false and the caller goes on by itself.
+    virtual bool ShowFeatherUnlockPanel(bool _value, std::function<void()> _onAccept) {
+        (void)_value;
+        (void)_onAccept;
+        return false;
+    }
 
     void OnEnable() override;
     void OnDisable() override;

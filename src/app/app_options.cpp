@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/localization/language_files.hpp"
+
 namespace ozla {
 
 namespace {
@@ -88,6 +90,11 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& _args,
         } else if (a == "--data-dir") {
             if (!need(i, 1)) return std::nullopt;
             o.dataDir = _args[++i];
+            if (o.dataDir.empty()) {
+                // An empty value would silently mean the player's own folder.
+                _error = "--data-dir needs a folder name";
+                return std::nullopt;
+            }
         } else if (a == "--assets") {
             if (!need(i, 1)) return std::nullopt;
             o.assetsDir = _args[++i];
@@ -103,11 +110,20 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& _args,
         } else if (a == "--lang") {
             if (!need(i, 1)) return std::nullopt;
             o.lang = _args[++i];
+            if (!LanguageFromCode(o.lang)) {
+                _error = "--lang '" + o.lang + "' is not a language of the game; use one of " + LanguageCodeList();
+                return std::nullopt;
+            }
         } else {
             _error = "unknown argument '" + a + "'";
             return std::nullopt;
         }
     }
+    for (const auto& [frame, file] : o.screenshots)
+        if (o.frames >= 0 && frame > o.frames) {
+            _error = "--screenshot " + std::to_string(frame) + ":" + file + " is after the last frame (--frames " + std::to_string(o.frames) + ")";
+            return std::nullopt;
+        }
     return o;
 }
 

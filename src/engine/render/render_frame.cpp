@@ -1,6 +1,8 @@
 // The per-frame drawing of the render system: cameras, particles, command lists, screen quads, screenshots.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cmath>
 #include <cstring>
 
@@ -14,6 +16,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/command_list.hpp"
 #include "engine/render/particle_system.hpp"
@@ -381,8 +384,14 @@ void RenderSystem::OnRender() {
         int w = 0, h = 0;
         ReadFrame(rgba, w, h);
         for (const auto& path : im.screenshots) {
-            if (stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) Log::Info("screenshot written: " + path);
-            else Log::Error("screenshot " + path + ": cannot write the PNG");
+            errno = 0;
+            if (stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+                Log::Info("screenshot written: " + path);
+            } else {
+                const std::string why = "screenshot " + path + ": cannot write the PNG" + (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
+                Log::Error(why);
+                Application::ReportFailure(why);
+            }
         }
         im.screenshots.clear();
     }

@@ -57,3 +57,32 @@ std::shared_ptr<PcmData> DecodeAll(VorbisStream& _stream, std::int64_t _maxFrame
 }
 
 }  // namespace engine::audio_detail
+
+namespace engine::audio_detail {
+
+std::shared_ptr<PcmData> Resample(const PcmData& _pcm, int _rate) {
+    auto out = std::make_shared<PcmData>();
+    out->rate = _rate;
+    out->channels = _pcm.channels;
+    if (_pcm.frames <= 0 || _rate <= 0 || _pcm.rate <= 0) return out;
+    const int ch = _pcm.channels;
+    const double step = static_cast<double>(_pcm.rate) / static_cast<double>(_rate);
+    out->samples.reserve(static_cast<std::size_t>(static_cast<double>(_pcm.frames) / step + 2.0) * static_cast<std::size_t>(ch));
+    auto at = [&](std::int64_t _i, int _c) { return _i < _pcm.frames ? _pcm.samples[static_cast<std::size_t>(_i * ch + _c)] : 0.f; };
+    // The voice's loop: the frame under the play position and the next, the fraction between them in double.
+    std::int64_t cur = 0;
+    double frac = 0.0;
+    while (cur < _pcm.frames) {
+        const float t = static_cast<float>(frac);
+        for (int c = 0; c < ch; ++c) out->samples.push_back(at(cur, c) + (at(cur + 1, c) - at(cur, c)) * t);
+        ++out->frames;
+        frac += step;
+        while (frac >= 1.0) {
+            frac -= 1.0;
+            ++cur;
+        }
+    }
+    return out;
+}
+
+}  // namespace engine::audio_detail

@@ -113,12 +113,12 @@ void AudioClip::LoadBytes(std::string _bytes) {
     }
     m_state = LoadState::Loaded;
     // Short clips are decoded now rather than in the frame that first plays them, and converted to the
-    // mixer's rate once rather than in every block of every play.
+    // mixer's rate once rather than in every block of every play; a mixer nobody hears needs neither.
+    Engine* e = Engine::Current();
+    AudioSystem* sys = e ? e->GetSystem<AudioSystem>() : nullptr;
+    if (sys && sys->silent()) return;
     if (!m_pcm && length() <= kDecodeAtLoadSeconds) (void)DecodedPcm();
-    if (m_pcm) {
-        Engine* e = Engine::Current();
-        if (AudioSystem* sys = e ? e->GetSystem<AudioSystem>() : nullptr) (void)DecodedPcmAt(sys->sampleRate());
-    }
+    if (m_pcm && sys) (void)DecodedPcmAt(sys->sampleRate());
 }
 
 std::optional<std::string> AudioClip::Comment(const std::string& _key) const {

@@ -95,6 +95,8 @@ public:
     int sampleRate() const { return m_settings.sampleRate; }
     /// Output channels: 1 or 2.
     int channels() const { return m_settings.channels; }
+    /// True when nothing is heard and nothing is mixed: the null sink without nullMixes.
+    bool silent() const { return m_settings.sink == AudioSettings::Null && !m_settings.nullMixes; }
 
     /// Seconds of audio mixed since the system was created: the clock that scheduled plays and ends use.
     double DspTime() const;

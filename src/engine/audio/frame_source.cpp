@@ -66,16 +66,36 @@ std::shared_ptr<PcmData> Resample(const PcmData& _pcm, int _rate) {
     out->channels = _pcm.channels;
     if (_pcm.frames <= 0 || _rate <= 0 || _pcm.rate <= 0) return out;
     const int ch = _pcm.channels;
+    // Frames the voice's loop makes: one per step while the play position is inside the clip.
     const double step = static_cast<double>(_pcm.rate) / static_cast<double>(_rate);
-    out->samples.reserve(static_cast<std::size_t>(static_cast<double>(_pcm.frames) / step + 2.0) * static_cast<std::size_t>(ch));
-    auto at = [&](std::int64_t _i, int _c) { return _i < _pcm.frames ? _pcm.samples[static_cast<std::size_t>(_i * ch + _c)] : 0.f; };
-    // The voice's loop: the frame under the play position and the next, the fraction between them in double.
+    std::int64_t count = 0;
+    {
+        std::int64_t cur = 0;
+        double frac = 0.0;
+        while (cur < _pcm.frames) {
+            ++count;
+            frac += step;
+            while (frac >= 1.0) {
+                frac -= 1.0;
+                ++cur;
+            }
+        }
+    }
+    out->frames = count;
+    out->samples.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(ch));
+    const float* in = _pcm.samples.data();
+    float* o = out->samples.data();
+    // The voice's interpolation: the frame under the play position and the next, the fraction in double.
     std::int64_t cur = 0;
     double frac = 0.0;
-    while (cur < _pcm.frames) {
+    for (std::int64_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(frac);
-        for (int c = 0; c < ch; ++c) out->samples.push_back(at(cur, c) + (at(cur + 1, c) - at(cur, c)) * t);
-        ++out->frames;
+        const float* a = in + cur * ch;
+        const bool last = cur + 1 >= _pcm.frames;
+        for (int c = 0; c < ch; ++c) {
+            const float x = a[c], y = last ? 0.f : a[ch + c];
+            *o++ = x + (y - x) * t;
+        }
         frac += step;
         while (frac >= 1.0) {
             frac -= 1.0;

@@ -168,7 +168,7 @@ TEST(MainMenu, TheLanguagePickerSwitchesEveryTextAndStoresTheLanguage) {
     game.OpenMenu();
     game.Find("OptionsPanel")->SetActive(true);
     game.Run(2);
-    game.Tap(1400, 520);
+    game.Tap(1380, 545);
     game.Run(3);
     EXPECT_EQ(game.LabelOf("StartButton"), "Nueva partida");
     EXPECT_EQ(game.LabelOf("Label options_title"), "Opciones");
@@ -193,7 +193,7 @@ TEST(MainMenu, ResetYesLeavesAFreshRecordAndTheMenuAfresh) {
     EXPECT_EQ(game.LabelOf("StartButton"), "Continue");
     game.Find("ResetConfirmPanel")->SetActive(true);
     game.Run(2);
-    game.Tap(730, 370);
+    game.Tap(730, 400);
     game.Run(5);
     EXPECT_TRUE(game.IsLoaded("MainMenu"));
     EXPECT_EQ(store.GetLastWorld(), 0);
@@ -213,7 +213,7 @@ TEST(MainMenu, CompletionIsShownOnce) {
         game.OpenMenu();
         EXPECT_TRUE(game.Shown("StoryCompletePanel"));
         EXPECT_FALSE(game.Shown("MainPanel"));
-        game.Tap(960, 350);
+        game.Tap(960, 370);
         game.Run(3);
         EXPECT_FALSE(game.Shown("StoryCompletePanel"));
         EXPECT_TRUE(game.Find("MainPanel")->activeSelf());

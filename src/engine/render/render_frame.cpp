@@ -143,7 +143,7 @@ int RenderSystem::Impl::DrawCamera(Camera& _camera, RenderStats& _stats) {
         if (AddSprite(*sr, nullptr, vmin, vmax, true)) ++_stats.sprites;
     }
     for (ParticleSystem* ps : RenderRegistry::Get().particles.items()) {
-        if (!ps->IsAlive() || !(mask & (1u << (ps->entity().layer() & 31)))) continue;
+        if (!ps->IsAlive() || ps->drawnByCanvas() || !(mask & (1u << (ps->entity().layer() & 31)))) continue;
         AddParticles(*ps);
         _stats.particles += static_cast<int>(ps->particleCount());
     }
@@ -239,11 +239,9 @@ int RenderSystem::Impl::DrawScreenQuads(int _width, int _height) {
     std::shared_ptr<Texture> white = TextureCache::White();
     std::uint64_t seq = 0;
     for (const ScreenQuad& q : screenQuads) {
-        const glm::vec3 world[4] = {{q.rect.x, q.rect.y, 0.f}, {q.rect.x + q.rect.z, q.rect.y, 0.f}, {q.rect.x + q.rect.z, q.rect.y + q.rect.w, 0.f},
-                                    {q.rect.x, q.rect.y + q.rect.w, 0.f}};
+        const glm::vec3 world[4] = {{q.corners[0], 0.f}, {q.corners[1], 0.f}, {q.corners[2], 0.f}, {q.corners[3], 0.f}};
         const glm::vec2 uvs[4] = {{q.uv.x, q.uv.w}, {q.uv.z, q.uv.w}, {q.uv.z, q.uv.y}, {q.uv.x, q.uv.y}};
-        glm::vec4 lr = q.local;
-        if (lr == glm::vec4(0.f)) lr = {-q.rect.z * 0.5f, -q.rect.w * 0.5f, q.rect.z * 0.5f, q.rect.w * 0.5f};
+        const glm::vec4 lr = q.local;
         const glm::vec2 local[4] = {{lr.x, lr.y}, {lr.z, lr.y}, {lr.z, lr.w}, {lr.x, lr.w}};
         BatchVertex* v = batcher->Add(0, q.order, &q.material, q.texture ? q.texture.get() : white.get(), 1, seq++);
         FillQuad(v, world, uvs, PackColor(q.color.r, q.color.g, q.color.b, q.color.a), local);

@@ -24,7 +24,12 @@ TEST(MainMenu, FreshSaveShowsEveryEntryWithTheExtraStagesLocked) {
     for (const bool touch : {false, true}) {
         SCOPED_TRACE(touch ? "touch" : "desktop");
         MenuGame game(touch);
+        engine::TraceLog::Open();
         game.OpenMenu();
+        bool theme = false;
+        for (const auto& e : engine::TraceLog::Entries()) theme = theme || (e.kind == engine::TraceEvent::Theme && e.name == "Menu");
+        engine::TraceLog::Close();
+        EXPECT_TRUE(theme) << "the menu's theme did not start";
         EXPECT_EQ(game.LabelOf("StartButton"), "New game");
         EXPECT_EQ(game.LabelOf("ExtraButton"), "Extra stages");
         EXPECT_EQ(game.LabelOf("AlbumButton"), "Photo album");

@@ -32,10 +32,20 @@ void OwnInputManager::Awake() {
     }
     sharedInstance = this;
     engine::DontDestroyOnLoad(entity());
+    // A scene that sets the flag asks for a hold; from now on the flag follows the gate.
+    if (m_block) m_ownHold.Take();
+    m_block = InputGate::Held();
+}
+
+void OwnInputManager::BlockControl(bool _value) {
+    if (_value) m_ownHold.Take();
+    else m_ownHold.Release();
 }
 
 void OwnInputManager::Update() {
-    if (m_InputObject && sharedInstance == this) m_InputObject->CalculateInput();
+    if (sharedInstance != this) return;
+    if (m_InputObject) m_InputObject->CalculateInput();
+    if (InputGate::Held()) InputGate::Apply();
 }
 
 void OwnInputManager::OnDestroy() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "game/player/base_input_class.hpp"
+#include "game/player/input_gate.hpp"
 
 namespace ozla {
 
@@ -14,7 +15,7 @@ public:
     static OwnInputManager* sharedInstance;
 
     std::shared_ptr<BaseInputClass> m_InputObject;
-    /// Set by panels while they animate: most queries answer false.
+    /// Most queries answer false while set. It follows the input gate (InputGate): set while any owner holds it.
     bool m_block = false;
 
     bool OnTouch() const { return Query(InputState::OnTouch); }
@@ -38,13 +39,16 @@ public:
     void SetLastInteraction(InteractionType _it) {
         if (m_InputObject) m_InputObject->SetLastInteraction(_it);
     }
-    void BlockControl(bool _value) { m_block = _value; }
+    /// Takes (true) or releases (false) this manager's own hold on the input gate, for scene data and callers
+    /// that block input without an owner of their own.
+    void BlockControl(bool _value);
 
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
+    InputGate::Hold m_ownHold;
     /// The gate hides a state only where the table says so.
     bool Query(InputState _state) const {
         return (!m_block || !IsBlockable(_state)) && m_InputObject && m_InputObject->GetInputState(_state);

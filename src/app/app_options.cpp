@@ -28,6 +28,8 @@ std::string AppUsage() {
            "  --touch | --standalone  user-interface flavour (default: touch when a touch screen is present)\n"
            "  --trace FILE            write one JSON line per frame: time scale, scenes, heroine, input gate, events\n"
            "  --dump-ui N:FILE        after frame N, write every active UI element as JSON (repeatable)\n"
+           "  --print-save            print the deciphered save of the data folder as JSON, then exit\n"
+           "  --seed-save FILE        write the plain JSON progress document FILE as the save (enciphered), then go on\n"
            "  --help                  this text\n";
 }
 
@@ -81,6 +83,11 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& _args,
                 _error = "--size needs WIDTHxHEIGHT, each from 64 to 8192";
                 return std::nullopt;
             }
+        } else if (a == "--print-save") {
+            o.printSave = true;
+        } else if (a == "--seed-save") {
+            if (!need(i, 1)) return std::nullopt;
+            o.seedSave = _args[++i];
         } else if (a == "--trace") {
             if (!need(i, 1)) return std::nullopt;
             o.traceFile = _args[++i];

@@ -202,4 +202,98 @@ TEST(DumpUi, AFrameTheRunNeverReachesIsAFailure) {
     EXPECT_NE(r.output.find("the run ended before that frame"), std::string::npos) << r.output;
 }
 
+// ---- --seed-save and --print-save ------------------------------------------------------------------------------
+
+// A whole progress record, small: two worlds and one photo.
+const char* const kSeed = R"({
+  "id_last_world": 1, "id_last_stage": 1, "total_feathers": 3, "total_feathers_deruzebox": 0,
+  "return_map_unlock": true, "history_complete": false, "congrats_has_showed": false,
+  "game_100x100_complete": false, "game_100x100_complete_has_showed": false,
+  "control_type": 1, "language": 2, "music_volume": 0.25, "sound_volume": 0.5,
+  "m_worlds": [
+    {"id": 0, "world_type": 0, "m_stages": [{"id": 0, "unlock": true, "passed": true, "collectable": true}]},
+    {"id": 1, "world_type": 1, "m_stages": [{"id": 0, "unlock": true, "passed": true, "collectable": false},
+                                            {"id": 1, "unlock": true, "passed": false, "collectable": false}]}
+  ],
+  "m_photos": [{"id": 0, "unblock": true, "seen": false}]
+})";
+
+// Seeding goes on with the run; a one-frame run of a scene without managers keeps the test to the seeding.
+RunResult Seed(const std::string& _file, const std::string& _data) {
+    return Ozla({"--headless", "--seed-save", _file, "--data-dir", _data, "--scene", "UiGallery", "--frames", "1"});
+}
+
+Json PrintedSave(const std::string& _data, std::string* _output = nullptr) {
+    const RunResult r = Ozla({"--print-save", "--data-dir", _data});
+    if (_output) *_output = r.output;
+    return r.exitCode == 0 ? Json::parse(r.output, nullptr, false) : Json();
+}
+
+TEST(SaveSwitches, ASeededSavePrintsBackAsItWasAndTheGameLoadsIt) {
+    ozla_test::TempDir data;
+    const std::string seed = data.File("seed.json");
+    std::ofstream(seed) << kSeed;
+    ASSERT_EQ(Seed(seed, data.path()).exitCode, 0);
+    EXPECT_TRUE(ReadJson(data.File(".OZLA/autosave.json")).is_discarded()) << "the save on disk is enciphered, not plain JSON";
+    std::string output;
+    EXPECT_EQ(PrintedSave(data.path(), &output), Json::parse(kSeed)) << output;
+
+    // Seeding goes on with the run: the managers load the seeded save and bring it up to the catalogue.
+    const RunResult run = Ozla({"--headless", "--seed-save", seed, "--data-dir", data.path(), "--scene", "MainMenu", "--frames", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Json loaded = PrintedSave(data.path());
+    EXPECT_EQ(loaded["total_feathers"], 3);
+    EXPECT_EQ(loaded["music_volume"], 0.25);
+    EXPECT_EQ(loaded["m_worlds"][1]["m_stages"][0]["passed"], true);
+    EXPECT_GT(loaded["m_worlds"].size(), 2u) << "the catalogue's other worlds were added";
+}
+
+TEST(SaveSwitches, SeedSaveRefusesWhatIsNotAWholeRecordAndLeavesTheSaveAlone) {
+    ozla_test::TempDir data;
+    const std::string good = data.File("good.json");
+    std::ofstream(good) << kSeed;
+    ASSERT_EQ(Seed(good, data.path()).exitCode, 0);
+
+    Json noWorlds = Json::parse(kSeed);
+    noWorlds.erase("m_worlds");
+    Json wrongType = Json::parse(kSeed);
+    wrongType["total_feathers"] = "3";
+    Json badStage = Json::parse(kSeed);
+    badStage["m_worlds"][1]["m_stages"][1]["passed"] = 1;
+    const struct {
+        const char* name;
+        std::string text;  // empty: no file at all
+        const char* message;
+    } cases[] = {
+        {"missing", "", "there is no file"},
+        {"not JSON", "{\"id_last_world\": 1,", "is not JSON"},
+        {"not an object", "[1, 2, 3]", "is JSON but not an object"},
+        {"no m_worlds", noWorlds.dump(), "m_worlds missing"},
+        {"wrong type", wrongType.dump(), "total_feathers is not an int"},
+        {"wrong type deep down", badStage.dump(), "m_worlds[1].m_stages[1].passed is not a bool"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = data.File(std::string(c.name) + ".json");
+        if (!c.text.empty()) std::ofstream(file) << c.text;
+        const RunResult r = Seed(file, data.path());
+        EXPECT_EQ(r.exitCode, 2) << c.name << ": " << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.name << ": " << r.output;
+    }
+    EXPECT_EQ(PrintedSave(data.path()), Json::parse(kSeed)) << "a refused seed never touches the save";
+}
+
+TEST(SaveSwitches, PrintSaveFailsWithoutAReadableSave) {
+    ozla_test::TempDir data;
+    std::string output;
+    EXPECT_TRUE(PrintedSave(data.path(), &output).is_null());
+    EXPECT_NE(output.find("there is no save"), std::string::npos) << output;
+
+    std::ofstream(data.File("seed.json")) << kSeed;
+    ASSERT_EQ(Seed(data.File("seed.json"), data.path()).exitCode, 0);
+    std::ofstream(data.File(".OZLA/autosave.json")) << "not a cipher text";
+    const RunResult r = Ozla({"--print-save", "--data-dir", data.path()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("does not decipher"), std::string::npos) << r.output;
+}
+
 }  // namespace

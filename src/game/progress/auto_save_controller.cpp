@@ -302,6 +302,11 @@ bool AutoSaveController::SaveAutoSaveFile(bool _encrypt) {
     }
 }
 
+bool AutoSaveController::ReplaceRecord(GameManager _record) {
+    m_gameManager = std::move(_record);
+    return SaveAutoSaveFile(true);
+}
+
 bool AutoSaveController::RemoveActualInfo(const std::vector<WorldInfo>& _worldInfoList) {
     const std::string path = GetJSONFilePath();
     if (path.empty()) return false;

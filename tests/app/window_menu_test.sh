@@ -72,7 +72,7 @@ click 960 840
 sleep 1.2
 shot options
 is_cream options 420 540 || fail "the options did not open: $(pixel options 420 540)"
-click 710 300
+click 690 275
 sleep 0.8
 press Left; sleep 0.15; press Left; sleep 0.15; press Left
 sleep 0.3

@@ -258,7 +258,6 @@ def main_menu():
     backdrop = s.add("Backdrop", canvas, components=[rect(stretch=True)])
     for layer in ["sky", "far", "mid", "near"]:
         s.image(backdrop, "Hills " + layer, "sprites/bg_hills_%s.png" % layer, stretch=True, preserve=False)
-    s.image(canvas, "Logo", UI + "logo", pos=(0, 330), size=(860, 300))
 
     def stack_call(op):
         return call(comp(stack, "MainMenuPanelsController_StandAlone"), op)
@@ -266,6 +265,8 @@ def main_menu():
     # ---- Main panel: the story, the extras, the album, options and credits (and Quit on desktop).
     main = s.add("MainPanel", canvas, active=False, components=[
         rect(stretch=True), {"type": "PanelsAnimation"}, {"type": "AdvicePanel"}, {"type": "FirstButtonController"}])
+    # The logo belongs to the main panel, so the panels opened over it do not sit on its letters.
+    s.image(main, "Logo", UI + "logo", pos=(0, 330), size=(860, 300))
     menu = s.add("MainMenu", canvas, components=[rect(stretch=True)])
 
     def menu_call(op):
@@ -285,13 +286,13 @@ def main_menu():
     s.set_first_button(main, start)
 
     # ---- Options: volumes, language, controls, reset.
-    options = s.panel(canvas, "OptionsPanel", (1120, 900), pos=(0, -10))
-    s.label(options, "options_title", size=64, colour=TITLE, pos=(0, 370), box=(900, 90), outline=False)
-    music_entry = s.button(options, "MusicButton", "options_music", (-250, 250), [], panel="OptionsPanel")
-    music_slider = s.add("MusicSlider", music_entry, template="templates/ui/volume_slider.json", pos=(470, 0), overrides=[
+    options = s.panel(canvas, "OptionsPanel", (1240, 960), pos=(0, 0))
+    s.label(options, "options_title", size=64, colour=TITLE, pos=(0, 385), box=(900, 90), outline=False)
+    music_entry = s.button(options, "MusicButton", "options_music", (-270, 265), [], size=(460, 112), panel="OptionsPanel")
+    music_slider = s.add("MusicSlider", music_entry, template="templates/ui/volume_slider.json", pos=(500, 0), overrides=[
         {"component": "SliderController", "fields": {"m_isMusicVolume": True}}])
-    sound_entry = s.button(options, "SoundButton", "options_sound", (-250, 120), [], panel="OptionsPanel")
-    sound_slider = s.add("SoundSlider", sound_entry, template="templates/ui/volume_slider.json", pos=(470, 0), overrides=[
+    sound_entry = s.button(options, "SoundButton", "options_sound", (-270, 135), [], size=(460, 112), panel="OptionsPanel")
+    sound_slider = s.add("SoundSlider", sound_entry, template="templates/ui/volume_slider.json", pos=(500, 0), overrides=[
         {"component": "SliderController", "fields": {"m_isMusicVolume": False}}])
     for entry, slider, music_flag in ((music_entry, music_slider, True), (sound_entry, sound_slider, False)):
         for e in s.entities:
@@ -302,8 +303,8 @@ def main_menu():
                     call(comp(slider, "SliderController"), "UpdateMusicValue"),
                     call(comp(options, "OptionsMusicSoundController"), "PlayChangeSound", music_flag)]}})
     # Language picker: the arrows cycle the flags and switch the table at every step.
-    s.label(options, "options_language", size=44, colour=BODY, pos=(-250, -10), box=(520, 80), outline=False)
-    language = s.add("LanguagePicker", options, components=[rect((250, -10), (520, 130))], pos=(250, -10))
+    s.label(options, "options_language", size=44, colour=BODY, pos=(-270, 5), box=(460, 80), outline=False)
+    language = s.add("LanguagePicker", options, components=[rect((230, 5), (520, 130))], pos=(230, 5))
     flag = s.image(language, "Flag", UI + "flag_en", pos=(0, 12), size=(150, 100))
     s.label(language, "options_language_name", size=30, colour=BODY, pos=(0, -62), box=(300, 40), outline=False)
     s.round_button(language, "LanguageLeft", "icon_left", (-190, 0), [call(comp(language, "OptionsLanguageController"), "GoLeft")],
@@ -315,11 +316,11 @@ def main_menu():
             e["components"].append({"type": "OptionsLanguageController", "fields": {
                 "m_flagImage": comp(flag, "Image"),
                 "m_languages": [{"m_language": i, "m_flagSprite": {"sprite": UI + "flag_" + code}} for i, code in enumerate(LANGUAGE_CODES)]}})
-    controls_button = s.button(options, "ControlsButton", "options_controls", (0, -150), [], panel="OptionsPanel", flavour="desktop")
-    touch_controls_button = s.button(options, "TouchControlsButton", "options_controls", (0, -150), [], panel="OptionsPanel",
+    controls_button = s.button(options, "ControlsButton", "options_controls", (0, -135), [], panel="OptionsPanel", flavour="desktop")
+    touch_controls_button = s.button(options, "TouchControlsButton", "options_controls", (0, -135), [], panel="OptionsPanel",
                                      flavour="touch")
-    reset_button = s.button(options, "ResetButton", "options_reset", (0, -270), [], panel="OptionsPanel")
-    s.button(options, "OptionsBack", "options_back", (0, -380), [], size=(400, 100), panel="OptionsPanel",
+    reset_button = s.button(options, "ResetButton", "options_reset", (0, -255), [], panel="OptionsPanel")
+    s.button(options, "OptionsBack", "options_back", (0, -370), [], size=(400, 100), panel="OptionsPanel",
              components=[{"type": "MainMenuBackButtonController"}], font=40)
     s.set_first_button(options, music_entry)
     for e in s.entities:
@@ -331,9 +332,9 @@ def main_menu():
     confirm = s.panel(canvas, "ResetConfirmPanel", (1040, 560), extra=[{"type": "ConfirmPanelController"}])
     s.label(confirm, "options_reset", size=56, colour=TITLE, pos=(0, 190), box=(900, 80), outline=False)
     s.label(confirm, "options_reset_question", size=38, colour=BODY, pos=(0, 50), box=(880, 150), outline=False)
-    yes = s.button(confirm, "ResetYes", "options_yes", (-230, -170), [call(comp(confirm, "ConfirmPanelController"), "ResetActualProgress")],
+    yes = s.button(confirm, "ResetYes", "options_yes", (-230, -140), [call(comp(confirm, "ConfirmPanelController"), "ResetActualProgress")],
                    size=(380, 110), panel="ResetConfirmPanel")
-    no = s.button(confirm, "ResetNo", "options_no", (230, -170), [], size=(380, 110), panel="ResetConfirmPanel",
+    no = s.button(confirm, "ResetNo", "options_no", (230, -140), [], size=(380, 110), panel="ResetConfirmPanel",
                   components=[{"type": "MainMenuBackButtonController"}])
     s.set_first_button(confirm, no)
 
@@ -348,11 +349,11 @@ def main_menu():
     for n, key in enumerate(["controls_pad_jump", "controls_pad_climb", "controls_pad_slide", "controls_pad_pause",
                              "controls_pad_accept", "controls_pad_back"]):
         s.label(gamepad, key, size=40, colour=BODY, pos=(0, 250 - n * 78), box=(1000, 70), outline=False)
-    switch = s.button(controls, "ControlsSwitch", "controles_StandAlone_mando_button", (-230, -360),
+    switch = s.button(controls, "ControlsSwitch", "controles_StandAlone_mando_button", (-230, -340),
                       [call(comp(controls, "ControlsPanel_StandAlone"), "ChangePanel")], size=(400, 100), panel="ControlsPanel",
                       font=40)
     switch_label = switch + 1
-    s.button(controls, "ControlsBack", "menu_back_button", (230, -360), [], size=(400, 100), panel="ControlsPanel",
+    s.button(controls, "ControlsBack", "menu_back_button", (230, -340), [], size=(400, 100), panel="ControlsPanel",
              components=[{"type": "MainMenuBackButtonController"}], font=40)
     for e in s.entities:
         if e["id"] == controls:
@@ -362,12 +363,12 @@ def main_menu():
 
     touch_controls = s.panel(canvas, "TouchControlsPanel", (1240, 900), pos=(0, -10))
     s.label(touch_controls, "controls_title", size=64, colour=TITLE, pos=(0, 370), box=(900, 90), outline=False)
-    s.image(touch_controls, "TouchPicture", UI + "controls_touch", pos=(-280, 30), size=(560, 420))
+    s.image(touch_controls, "TouchPicture", UI + "controls_touch", pos=(-270, 20), size=(500, 380))
     for n, key in enumerate(["controls_touch_jump", "controls_touch_double_jump", "controls_touch_wall", "controls_touch_climb",
                              "controls_touch_slide"]):
-        s.label(touch_controls, key, size=32, colour=BODY, pos=(300, 200 - n * 80), box=(560, 76), outline=False,
+        s.label(touch_controls, key, size=30, colour=BODY, pos=(280, 196 - n * 86), box=(520, 80), outline=False,
                 align="MiddleLeft")
-    touch_back = s.button(touch_controls, "TouchControlsBack", "menu_back_button", (0, -360), [], size=(400, 100),
+    touch_back = s.button(touch_controls, "TouchControlsBack", "menu_back_button", (0, -340), [], size=(400, 100),
                           panel="TouchControlsPanel", components=[{"type": "MainMenuBackButtonController"}], font=40)
     s.set_first_button(touch_controls, touch_back)
 
@@ -379,7 +380,7 @@ def main_menu():
         return p
 
     locked = message_panel("LockedPanel", "menu_extra_locked_title", "menu_extra_locked_text")
-    ok = s.button(locked, "LockedOk", "menu_accept_button", (0, -180), [], size=(380, 110), panel="LockedPanel",
+    ok = s.button(locked, "LockedOk", "menu_accept_button", (0, -160), [], size=(380, 110), panel="LockedPanel",
                   components=[{"type": "MainMenuBackButtonController"}])
     s.set_first_button(locked, ok)
     advice = message_panel("AdvicePanel", "menu_advice_title", "menu_advice_text")
@@ -388,7 +389,7 @@ def main_menu():
             e["components"].append({"type": "AdvicePanelController"})
         if e["id"] == tip_button:
             e["overrides"][1]["fields"]["m_OnClick"] = [call(comp(advice, "AdvicePanelController"), "ShowConfirmPanel", True)]
-    advice_ok = s.button(advice, "AdviceOk", "menu_accept_button", (0, -180), [], size=(380, 110), panel="AdvicePanel",
+    advice_ok = s.button(advice, "AdviceOk", "menu_accept_button", (0, -160), [], size=(380, 110), panel="AdvicePanel",
                          components=[{"type": "MainMenuBackButtonController"}])
     s.set_first_button(advice, advice_ok)
     # The story-complete panel stands alone (not on the stack): its button records it and brings the main panel.
@@ -398,7 +399,7 @@ def main_menu():
     s.label(congrats, "menu_story_complete_title", size=60, colour=TITLE, pos=(0, 200), box=(960, 90), outline=False)
     s.label(congrats, "menu_story_complete_text", size=40, colour=BODY, pos=(0, 30), box=(940, 200), outline=False)
     controller = s.add("MainMenuPanels", canvas, components=[rect(stretch=True), {"type": "MainMenuPanelsController"}])
-    congrats_ok = s.button(congrats, "StoryCompleteOk", "menu_accept_button", (0, -190), [
+    congrats_ok = s.button(congrats, "StoryCompleteOk", "menu_accept_button", (0, -170), [
         call(comp(controller, "MainMenuPanelsController"), "CheckCongrats"),
         call(comp(controller, "MainMenuPanelsController"), "ShowCongratsPanel", False),
         call(comp(controller, "MainMenuPanelsController"), "ShowMainMenuPanel", True)], size=(380, 110), panel="StoryCompletePanel")

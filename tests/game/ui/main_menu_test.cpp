@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
+#include "engine/core/trace_log.hpp"
 #include "game/audio/music_manager.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/progress/auto_save_controller.hpp"
@@ -23,7 +24,12 @@ TEST(MainMenu, FreshSaveShowsEveryEntryWithTheExtraStagesLocked) {
     for (const bool touch : {false, true}) {
         SCOPED_TRACE(touch ? "touch" : "desktop");
         MenuGame game(touch);
+        engine::TraceLog::Open();
         game.OpenMenu();
+        bool theme = false;
+        for (const auto& e : engine::TraceLog::Entries()) theme = theme || (e.kind == engine::TraceEvent::Theme && e.name == "Menu");
+        engine::TraceLog::Close();
+        EXPECT_TRUE(theme) << "the menu's theme did not start";
         EXPECT_EQ(game.LabelOf("StartButton"), "New game");
         EXPECT_EQ(game.LabelOf("ExtraButton"), "Extra stages");
         EXPECT_EQ(game.LabelOf("AlbumButton"), "Photo album");
@@ -134,6 +140,95 @@ TEST(MainMenu, ControlsShowTheKeyboardPageWithoutAPadAndThePadPageWithOne) {
         panel->ChangePanel();
         EXPECT_EQ(game.Shown("KeyboardPage"), c.keyboardFirst);
         EXPECT_EQ(game.LabelOf("ControlsSwitch"), c.keyboardFirst ? "Gamepad" : "Keyboard");
+    }
+}
+
+}  // namespace
+}  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+bool Posted(engine::TraceEvent _kind, const std::string& _name) {
+    for (const auto& e : engine::TraceLog::Entries())
+        if (e.kind == _kind && e.name == _name) return true;
+    return false;
+}
+
+TEST(MainMenu, LockedExtraStagesPlayCancelAndLoadNothing) {
+    MenuGame game;
+    game.OpenMenu();
+    engine::TraceLog::Open();
+    game.Tap(kExtra[0], kExtra[1]);
+    const bool cancel = Posted(engine::TraceEvent::Sound, "Cancel");
+    const bool loaded = Posted(engine::TraceEvent::SceneLoaded, "CajonSastre");
+    engine::TraceLog::Close();
+    EXPECT_TRUE(cancel);
+    EXPECT_FALSE(loaded);
+}
+
+// The right arrow goes from English to Spanish: every label of the menu follows at once, and the choice is stored.
+TEST(MainMenu, TheLanguagePickerSwitchesEveryTextAndStoresTheLanguage) {
+    MenuGame game;
+    game.OpenMenu();
+    game.Find("OptionsPanel")->SetActive(true);
+    game.Run(2);
+    game.Tap(1380, 545);
+    game.Run(3);
+    EXPECT_EQ(game.LabelOf("StartButton"), "Nueva partida");
+    EXPECT_EQ(game.LabelOf("Label options_title"), "Opciones");
+    // A panel opened later comes up in the new language too.
+    game.Find("ControlsPanel")->SetActive(true);
+    game.Run(2);
+    EXPECT_EQ(game.LabelOf("ControlsSwitch"), "Mando");
+    EXPECT_EQ(AutoSaveController::SharedInstance().GetLanguage(), ozla::Language::es);
+    // Stored in the file, not only in memory.
+    AutoSaveController reread(game.dataDir());
+    reread.LoadAutoSaveFile(true);
+    EXPECT_EQ(reread.GetLanguage(), ozla::Language::es);
+}
+
+TEST(MainMenu, ResetYesLeavesAFreshRecordAndTheMenuAfresh) {
+    MenuGame game;
+    AutoSaveController& store = AutoSaveController::SharedInstance();
+    ASSERT_TRUE(store.UpdateStageUnlockInfo(3, 2, true, false));
+    ASSERT_TRUE(store.UpdateStagePassedInfo(1, 0, true, false));
+    ASSERT_TRUE(store.UpdateMusicVolumeInfo(0.3f, true));
+    game.OpenMenu();
+    EXPECT_EQ(game.LabelOf("StartButton"), "Continue");
+    game.Find("ResetConfirmPanel")->SetActive(true);
+    game.Run(2);
+    game.Tap(730, 400);
+    game.Run(5);
+    EXPECT_TRUE(game.IsLoaded("MainMenu"));
+    EXPECT_EQ(store.GetLastWorld(), 0);
+    EXPECT_FALSE(store.GetStagePassedInfo(1, 0));
+    EXPECT_FALSE(store.GetStageUnlockInfo(3, 2));
+    EXPECT_FLOAT_EQ(store.GetMusicVolume(), 1.f);
+    EXPECT_EQ(game.LabelOf("StartButton"), "New game");
+    EXPECT_FALSE(game.Shown("ResetConfirmPanel"));
+}
+
+// Once the story is complete the menu greets the player once with the story-complete panel; at 100 % it goes
+// on to the congratulations scene by itself.
+TEST(MainMenu, CompletionIsShownOnce) {
+    {
+        MenuGame game;
+        ASSERT_TRUE(AutoSaveController::SharedInstance().UpdateCompleteHistory(true, true));
+        game.OpenMenu();
+        EXPECT_TRUE(game.Shown("StoryCompletePanel"));
+        EXPECT_FALSE(game.Shown("MainPanel"));
+        game.Tap(960, 370);
+        game.Run(3);
+        EXPECT_FALSE(game.Shown("StoryCompletePanel"));
+        EXPECT_TRUE(game.Find("MainPanel")->activeSelf());
+        EXPECT_TRUE(AutoSaveController::SharedInstance().GetCongratsHasShowed());
+    }
+    {
+        MenuGame game;
+        ASSERT_TRUE(AutoSaveController::SharedInstance().UpdateComplete100x100(true, true));
+        game.OpenMenu();
+        EXPECT_TRUE(game.Until([&] { return game.IsLoaded("Congrats"); }, 240));
     }
 }
 

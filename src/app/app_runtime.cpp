@@ -1,4 +1,5 @@
 #include "app/app_runtime.hpp"
+#include "app/frame_stats.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,8 @@
 #include "game/localization/language_files.hpp"
 #include "game/localization/localization_manager.hpp"
 #include "game/progress/scenes.hpp"
+#include "app/run_observers.hpp"
+#include "app/scene_start.hpp"
 
 namespace ozla {
 
@@ -40,7 +43,8 @@ void AddServices(engine::Engine& _engine, const AppOptions& _o) {
     _engine.AddSystem(std::make_unique<engine::AnimationSystem>());
     _engine.AddSystem(engine::AudioSystem::Create({.sink = _o.headless ? engine::AudioSettings::Null : engine::AudioSettings::Device}));
     engine::RenderSettings render;
-    if (_o.headless) render.mode = _o.screenshots.empty() ? engine::RenderSettings::Null : engine::RenderSettings::Offscreen;
+    // Frame statistics are about drawn frames, so a headless run with --stats draws offscreen too.
+    if (_o.headless) render.mode = _o.screenshots.empty() && _o.statsFile.empty() ? engine::RenderSettings::Null : engine::RenderSettings::Offscreen;
     if (_o.width > 0) {
         render.width = _o.width;
         render.height = _o.height;
@@ -78,12 +82,13 @@ int RunApp(const AppOptions& _o) {
         return kExitFailure;
     }
     engine::Statistics::Set(std::make_unique<engine::JsonLinesStatistics>(engine.files().dataPath() + "/statistics.jsonl"));
-    if (_o.touchUi) engine::Application::SetTouchUi(*_o.touchUi);
     if (!_o.lang.empty()) engine::Application::SetSystemLanguage(_o.lang);
     LocalizationManager::SetLanguageOverride(_o.lang.empty() ? std::nullopt : LanguageFromCode(_o.lang));
     AddServices(engine, _o);
 
     auto* input = engine.GetSystem<engine::InputSystem>();
+    // The screens' flavour is fixed here, before any scene: a touch screen present, unless the command line says.
+    engine::Application::SetTouchUi(_o.touchUi.value_or(input->touchSupported()));
     if (!_o.replay.empty() && !input->StartPlayback(_o.replay)) {
         std::fprintf(stderr, "ozla: replay '%s' cannot be played (see the log above)\n", _o.replay.c_str());
         return kExitFailure;
@@ -93,6 +98,11 @@ int RunApp(const AppOptions& _o) {
         return kExitFailure;
     }
 
+    RunObservers observers(_o);
+    if (std::string error; !observers.Start(error)) {
+        std::fprintf(stderr, "ozla: %s\n", error.c_str());
+        return kExitFailure;
+    }
     if (_o.stageWorld >= 0) {
         // Through the scene flow, with the persistent managers up, as the map would enter it.
         if (!engine.scenes().LoadScene("ThingsToLoad") || !Scenes::sharedInstance) {
@@ -121,18 +131,26 @@ int RunApp(const AppOptions& _o) {
             std::fprintf(stderr, "ozla: no scene given and no build list in %s\n", engine.files().assetPath().c_str());
             return kExitFailure;
         }
-        if (!engine.scenes().LoadScene(scene)) {
-            if (engine::FileSystem::Exists(engine.files().AssetFile("scenes/" + scene + ".scene.json")))
-                std::fprintf(stderr, "ozla: scene '%s' cannot be loaded (see the log above)\n", scene.c_str());
-            else
-                std::fprintf(stderr, "ozla: scene '%s' not found\n", scene.c_str());
+        std::string error;
+        if (!LoadSceneWithManagers(engine, scene, error)) {
+            std::fprintf(stderr, "ozla: %s\n", error.c_str());
             return kExitFailure;
         }
     }
 
     auto* render = engine.GetSystem<engine::RenderSystem>();
+    FrameStats stats;
+    if (!_o.statsFile.empty()) {
+        std::string error;
+        if (!stats.Open(_o.statsFile, error)) {
+            std::fprintf(stderr, "ozla: %s\n", error.c_str());
+            return kExitFailure;
+        }
+        render->SetFinishFrames(true);
+    }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    observers.BeforeFirstFrame(engine);
     std::size_t screenshotsAsked = 0;
     for (int frame = 1; _o.frames < 0 || frame <= _o.frames; ++frame) {
         if (engine::Application::quitRequested()) break;
@@ -143,8 +161,11 @@ int RunApp(const AppOptions& _o) {
                     engine::Application::ReportFailure("the screenshot of frame " + std::to_string(at) + " (" + file + ") cannot be taken");
             }
         const auto now = Clock::now();
+        if (stats.isOpen()) stats.BeginFrame();
         engine.Frame(std::chrono::duration<double>(now - last).count());
+        if (stats.isOpen()) stats.EndFrame();
         last = now;
+        observers.AfterFrame(engine, frame);
         if (frame == 1 && _o.stageWorld >= 0) CheckStagePlayable(engine, _o.stageWorld, _o.stageIndex);
         if (!_o.headless) {
             // Without vsync (or when it is ignored) keep to the target frame rate instead of spinning.
@@ -154,6 +175,7 @@ int RunApp(const AppOptions& _o) {
         }
     }
     if (input->isRecording()) input->StopRecording();
+    if (!observers.Finish()) engine::Application::ReportFailure("the observing switches could not finish their files");
     if (screenshotsAsked < _o.screenshots.size())
         engine::Application::ReportFailure("the game quit before every screenshot was taken");
     if (const std::string& failure = engine::Application::failure(); !failure.empty()) {

@@ -9,6 +9,7 @@
 #include "engine/core/object_lifecycle.hpp"
 #include "engine/core/scene_loader.hpp"
 #include "engine/core/template_library.hpp"
+#include "engine/core/trace_log.hpp"
 #include "engine/io/file_system.hpp"
 
 namespace engine {
@@ -189,6 +190,7 @@ Scene* SceneManager::DoLoad(const Pending& _p) {
 }
 
 Scene* SceneManager::Install(const std::string& _name, int _buildIndex, const std::string& _json, const std::string& _file, LoadSceneMode _mode) {
+    TraceLog::Post(TraceEvent::SceneLoaded, _name);
     auto scene = std::make_unique<Scene>(_name, _buildIndex, m_nextHandle++);
     Scene* raw = scene.get();
     m_scenes.push_back(std::move(scene));
@@ -225,6 +227,7 @@ Scene* SceneManager::CreateScene(const std::string& _name) {
 void SceneManager::DoUnload(Scene* _scene) {
     const std::string name = _scene->m_name;
     const int index = _scene->m_buildIndex;
+    TraceLog::Post(TraceEvent::SceneUnloaded, name);
     _scene->m_loaded = false;
     while (!_scene->m_roots.empty()) {
         Entity* e = _scene->m_roots.back().get();

@@ -68,7 +68,14 @@ std::shared_ptr<Texture> TextureCache::FromPixels(int _width, int _height, const
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    return std::make_shared<Texture>(_width, _height, h, std::move(_path), _placeholder);
+    auto tex = std::make_shared<Texture>(_width, _height, h, std::move(_path), _placeholder);
+    if (_rgba) {
+        const std::size_t n = std::size_t(_width) * std::size_t(_height);
+        bool opaque = true;
+        for (std::size_t i = 0; i < n && opaque; ++i) opaque = _rgba[i * 4 + 3] == 255;
+        tex->SetOpaque(opaque);
+    }
+    return tex;
 }
 
 std::shared_ptr<Texture> TextureCache::Placeholder() {

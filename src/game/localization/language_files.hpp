@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "game/progress/language.hpp"
+#include "game/shared/shared_types.hpp"
 
 namespace ozla {
 

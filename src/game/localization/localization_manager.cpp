@@ -10,6 +10,7 @@
 #include "game/localization/language_files.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/support/our_maths.hpp"
+#include "game/support/shared_instance.hpp"
 
 namespace ozla {
 
@@ -55,14 +56,8 @@ LocalizationManager::LocalizationManager() {
 }
 
 void LocalizationManager::Awake() {
-    if (sharedInstance && sharedInstance != this && sharedInstance->IsAlive()) {
-        engine::DontDestroyOnLoad(entity());
-        engine::Destroy(&entity());
-        return;
-    }
-    sharedInstance = this;
+    if (!ClaimSharedInstance(sharedInstance, *this)) return;
     m_observers.clear();
-    engine::DontDestroyOnLoad(entity());
 
     const AutoSaveController& store = AutoSaveController::SharedInstance();
     if (store.IsFirstTime()) {

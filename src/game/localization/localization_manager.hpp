@@ -7,9 +7,9 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
-#include "game/level/observer.hpp"
+#include "game/shared/observer.hpp"
 #include "game/localization/localization_table.hpp"
-#include "game/progress/language.hpp"
+#include "game/shared/shared_types.hpp"
 
 namespace ozla {
 

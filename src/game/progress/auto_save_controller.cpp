@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/trace_log.hpp"
 #include "engine/io/file_system.hpp"
 #include "game/progress/save_document.hpp"
 
@@ -338,11 +339,17 @@ bool AutoSaveController::SaveAutoSaveFile(bool _encrypt) {
             return false;
         }
         state = FileState::Good;
+        engine::TraceLog::Post(engine::TraceEvent::SaveWritten, path);
         return true;
     } catch (const std::exception& _e) {
         Log::Error(std::string("save: writing failed: ") + _e.what());
         return false;
     }
+}
+
+bool AutoSaveController::ReplaceRecord(GameManager _record) {
+    m_gameManager = std::move(_record);
+    return SaveAutoSaveFile(true);
 }
 
 bool AutoSaveController::RemoveActualInfo(const std::vector<WorldInfo>& _worldInfoList) {

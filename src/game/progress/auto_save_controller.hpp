@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/progress/game_manager.hpp"
-#include "game/progress/language.hpp"
+#include "game/shared/shared_types.hpp"
 #include "game/progress/world_info.hpp"
 
 namespace ozla {
@@ -64,6 +64,9 @@ public:
     bool LoadAutoSaveFile(bool _decrypt);
     /// Writes the record to the save file; false on failure (the record stays as it is).
     bool SaveAutoSaveFile(bool _encrypt);
+    /// Replaces the record with `_record` and writes it, keeping the previous file as the backup (or setting an
+    /// unreadable one aside). False when the write fails; the record is replaced either way.
+    bool ReplaceRecord(GameManager _record);
     /// Deletes all progress and options (file and backup included) and starts afresh.
     bool RemoveActualInfo(const std::vector<WorldInfo>& _worldInfoList);
 

@@ -45,6 +45,13 @@ public:
 
     void Update() override;
 
+    /// The two presses that one key or pad button makes and that more than one taker may want.
+    enum class PressKind { Submit = 0, Cancel = 1 };
+    /// Takes this frame's submit (Return / pad A) or cancel (Escape, Backspace / pad B) press: true for the first
+    /// taker in a frame, false after, so one press clicks at most one button once. The event system takes the
+    /// submit before sending it to the selection; keyboard shortcuts on buttons take it before clicking.
+    static bool ConsumePress(PressKind _kind);
+
     /// Finds the first component of `T` on `_entity` or its ancestors; null when none.
     template <class T>
     static T* FindHandler(Entity* _entity, Entity** _owner = nullptr);

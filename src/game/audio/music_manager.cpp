@@ -11,18 +11,14 @@
 #include "engine/core/trace_log.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/support/our_maths.hpp"
+#include "game/support/shared_instance.hpp"
 
 namespace ozla {
 
 MusicManager* MusicManager::sharedInstance = nullptr;
 
 void MusicManager::Awake() {
-    if (sharedInstance && sharedInstance != this) {
-        engine::Destroy(&entity());
-        return;
-    }
-    sharedInstance = this;
-    engine::DontDestroyOnLoad(entity());
+    ClaimSharedInstance(sharedInstance, *this);
 }
 
 void MusicManager::Start() {
@@ -33,7 +29,8 @@ void MusicManager::Start() {
     }
     m_Wait = false;
     AutoSaveController& store = AutoSaveController::SharedInstance();
-    if (store.isLoaded()) m_InitVolume = store.GetMusicVolume();
+    // A fresh record is as much the player's setting as a loaded one.
+    if (store.isLoaded() || store.IsFirstTime()) m_InitVolume = store.GetMusicVolume();
     ChangeVolume(m_InitVolume, 0.f);
 }
 

@@ -10,20 +10,16 @@
 #include "engine/core/trace_log.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/support/our_maths.hpp"
+#include "game/support/shared_instance.hpp"
 
 namespace ozla {
 
 SoundManager* SoundManager::SharedInstance = nullptr;
 
 void SoundManager::Awake() {
-    if (SharedInstance && SharedInstance != this) {
-        engine::Destroy(&entity());
-        return;
-    }
+    if (!ClaimSharedInstance(SharedInstance, *this)) return;
     LoadSounds([] {});
     if (!m_AudioSource) m_AudioSource = GetComponent<engine::AudioSource>();
-    SharedInstance = this;
-    engine::DontDestroyOnLoad(entity());
 }
 
 void SoundManager::OnEnable() {
@@ -36,7 +32,8 @@ void SoundManager::OnEnable() {
 
 void SoundManager::Start() {
     AutoSaveController& store = AutoSaveController::SharedInstance();
-    if (store.isLoaded()) m_InitVolume = store.GetSoundVolume();
+    // A fresh record is as much the player's setting as a loaded one.
+    if (store.isLoaded() || store.IsFirstTime()) m_InitVolume = store.GetSoundVolume();
     ChangeVolume(m_InitVolume);
 }
 

@@ -47,7 +47,7 @@ void RenderSystem::Impl::Shutdown() {
     if (context) {
         SDL_GL_MakeCurrent(window, context);
         batcher.reset();
-        cameraCaches.clear();
+        keptPictures.clear();
         screenQuads.clear();
         passTextures.clear();
         globals = {};

@@ -229,10 +229,10 @@ int RenderSystem::Impl::DrawCamera(Camera& _camera, RenderStats& _stats) {
         for (KeptPicture& k : keptPictures)
             if (k.valid && k.signature == sig && k.target->width() == w && k.target->height() == h) pic = &k;
         if (!pic) {
-            // Reuse a picture nobody showed this frame (the oldest first), else make one.
+            // Reuse a picture nobody showed this frame (the oldest first), else make one: one per cached camera.
             for (KeptPicture& k : keptPictures)
                 if (k.lastUsed != frameNumber && (!pic || k.lastUsed < pic->lastUsed)) pic = &k;
-            if (!pic || keptPictures.size() < 2) {
+            if (!pic) {
                 keptPictures.push_back({});
                 pic = &keptPictures.back();
             }

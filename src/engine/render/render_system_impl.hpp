@@ -43,7 +43,7 @@ struct RenderSystem::Impl {
     std::vector<ScreenQuad> screenQuads;
     std::shared_ptr<Texture> frameHold;  // keeps textures resolved during a pass alive until its flush
     std::vector<std::shared_ptr<Texture>> passTextures;
-    /// Pictures of static-cached cameras, found again by what they show (at most two are made per frame).
+    /// Pictures of static-cached cameras (one each), found again by what they show.
     struct KeptPicture {
         std::shared_ptr<RenderTarget> target;
         std::uint64_t signature = 0;

@@ -230,9 +230,15 @@ class Scene:
                         pos=pos)
 
     def set_first_button(self, panel, button):
+        field = {"m_firstButton": {"entity": button}}
         for e in self.entities:
-            if e["id"] == panel:
-                e.setdefault("overrides", []).append({"component": "FirstButtonController", "fields": {"m_firstButton": {"entity": button}}})
+            if e["id"] != panel:
+                continue
+            own = [c for c in e.get("components", []) if c["type"] == "FirstButtonController"]
+            if own:
+                own[0].setdefault("fields", {}).update(field)
+            else:
+                e.setdefault("overrides", []).append({"component": "FirstButtonController", "fields": field})
 
     def doc(self):
         return {"entities": self.entities}

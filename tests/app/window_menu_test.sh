@@ -56,6 +56,7 @@ kill -0 $GAME_PID 2>/dev/null || fail "the game ended before its menu"
 shot menu
 is_orange menu 730 450 || fail "no start button at (730, 450): $(pixel menu 730 450)"
 is_cream menu 500 540 && fail "a panel covers the menu at start"
+"$OZLA" --headless --data-dir "$DATA" --print-save >"$WORK/save0.json" 2>"$WORK/print.log" || fail "--print-save: $(cat "$WORK/print.log")"
 
 # Extra stages before the story: the locked panel comes up; Escape closes it again.
 click 960 580
@@ -91,11 +92,11 @@ wait $GAME_PID
 GAME_PID=""
 
 "$OZLA" --headless --data-dir "$DATA" --print-save >"$WORK/save.json" 2>"$WORK/print.log" || fail "--print-save: $(cat "$WORK/print.log")"
-python3 - "$WORK/save.json" <<'EOF' || fail "the save does not hold the slider's value"
+python3 - "$WORK/save0.json" "$WORK/save.json" <<'EOF' || fail "the save does not hold the slider's value"
 import json, sys
-save = json.load(open(sys.argv[1]))
-music, sound = save["music_volume"], save["sound_volume"]
-print("music_volume", music, "sound_volume", sound)
-sys.exit(0 if abs(music - 0.7) < 0.01 and abs(sound - 1.0) < 1e-6 else 1)
+before, after = (json.load(open(f)) for f in sys.argv[1:3])
+print("music_volume", before["music_volume"], "->", after["music_volume"], "sound_volume", before["sound_volume"], "->", after["sound_volume"])
+ok = abs(after["music_volume"] - (before["music_volume"] - 0.3)) < 0.01 and after["sound_volume"] == before["sound_volume"]
+sys.exit(0 if ok else 1)
 EOF
 echo "PASS"

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/localization/language_files.hpp"
+
 namespace ozla {
 
 namespace {
@@ -19,6 +21,7 @@ std::string AppUsage() {
            "  --stage WORLD STAGE     enter a stage through the scene flow\n"
            "  --frames N              run N frames, then exit\n"
            "  --screenshot N:FILE     write a PNG of frame N, counted from 1 (repeatable)\n"
+           "  --stats FILE            write each frame's main-thread CPU time and finished frame time (CSV, ms)\n"
            "  --size WxH              window (or headless picture) size in pixels, e.g. 960x540\n"
            "  --replay FILE           play recorded input\n"
            "  --record FILE           record input\n"
@@ -94,6 +97,11 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& _args,
         } else if (a == "--data-dir") {
             if (!need(i, 1)) return std::nullopt;
             o.dataDir = _args[++i];
+            if (o.dataDir.empty()) {
+                // An empty value would silently mean the player's own folder.
+                _error = "--data-dir needs a folder name";
+                return std::nullopt;
+            }
         } else if (a == "--assets") {
             if (!need(i, 1)) return std::nullopt;
             o.assetsDir = _args[++i];
@@ -103,14 +111,26 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& _args,
         } else if (a == "--record") {
             if (!need(i, 1)) return std::nullopt;
             o.record = _args[++i];
+        } else if (a == "--stats") {
+            if (!need(i, 1)) return std::nullopt;
+            o.statsFile = _args[++i];
         } else if (a == "--lang") {
             if (!need(i, 1)) return std::nullopt;
             o.lang = _args[++i];
+            if (!LanguageFromCode(o.lang)) {
+                _error = "--lang '" + o.lang + "' is not a language of the game; use one of " + LanguageCodeList();
+                return std::nullopt;
+            }
         } else {
             _error = "unknown argument '" + a + "'";
             return std::nullopt;
         }
     }
+    for (const auto& [frame, file] : o.screenshots)
+        if (o.frames >= 0 && frame > o.frames) {
+            _error = "--screenshot " + std::to_string(frame) + ":" + file + " is after the last frame (--frames " + std::to_string(o.frames) + ")";
+            return std::nullopt;
+        }
     return o;
 }
 

@@ -18,6 +18,7 @@ struct AppOptions {
     std::string replay;
     std::string record;
     std::string lang;
+    std::string statsFile;  // --stats: per-frame timings
     std::vector<std::pair<int, std::string>> screenshots;  // frame, file
     int width = 0, height = 0;                             // window or offscreen size; 0: the default
     std::optional<bool> touchUi;

@@ -1,6 +1,7 @@
 #include "app/scene_start.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/io/file_system.hpp"
 
 namespace ozla {
 
@@ -13,7 +14,10 @@ bool LoadSceneWithManagers(engine::Engine& _engine, const std::string& _name, st
         return false;
     }
     if (!scenes.LoadScene(_name)) {
-        _error = "scene '" + _name + "' not found";
+        if (engine::FileSystem::Exists(_engine.files().AssetFile("scenes/" + _name + ".scene.json")))
+            _error = "scene '" + _name + "' cannot be loaded (see the log above)";
+        else
+            _error = "scene '" + _name + "' not found";
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_types.hpp"
 #include "game/audio/audio_types.hpp"
 #include "game/effects/effects_types.hpp"
+#include "game/effects/fx_types.hpp"
 #include "game/level/level_types.hpp"
 #include "game/level/trigger_types.hpp"
 #include "game/localization/localization_types.hpp"
@@ -19,6 +20,9 @@
 #include "game/ui/screen_types.hpp"
 
 namespace ozla {
+
+// Declared here rather than included: nothing outside ui/ includes its headers.
+void RegisterCreditsTypes();
 
 void RegisterAllTypes() {
     static bool done = false;
@@ -36,10 +40,12 @@ void RegisterAllTypes() {
     RegisterTriggerTypes();
     RegisterPlayerTypes();
     RegisterEffectTypes();
+    RegisterFxTypes();
     RegisterGameAudioTypes();
     RegisterLocalizationTypes();
     RegisterProgressRecords();
     RegisterProgressTypes();
+    RegisterCreditsTypes();
     RegisterScreenTypes();
     RegisterMainMenuTypes();
 }

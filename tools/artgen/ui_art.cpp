@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "map_art.hpp"
 #include "motifs.hpp"
 #include "photos.hpp"
+#include "ui_extra.hpp"
 #include "ui_icons.hpp"
 #include "ui_style.hpp"
 #include "ui_title.hpp"
@@ -54,6 +56,30 @@ Canvas Panel(bool _dark) {
     c.Shape(mn, mx, [&](glm::vec2 _p) { return RoundBoxSdf(_p, mn + 13.f, mx - 13.f, 32.f); },
             [&](glm::vec2 _p) { return Mix(Hex("#fffaf0"), Hex("#f8ecd6"), (_p.y - mn.y) / (mx.y - mn.y)); });
     c.Shape(mn, mx, [&](glm::vec2 _p) { return std::abs(RoundBoxSdf(_p, mn + 13.f, mx - 13.f, 32.f)) - 1.f; }, Hex("#c9a36a", 0.7f));
+    return c;
+}
+
+// The backdrop of the memory sentences: a dark translucent band with a feathered edge, no hard outline, so it
+// sits over any stage.
+Canvas SentencePanel() {
+    Canvas c(512, 176);
+    const glm::vec2 mn(8, 8), mx(504, 168);
+    auto box = [&](glm::vec2 _p) { return RoundBoxSdf(_p, mn + 10.f, mx - 10.f, 48.f); };
+    c.Shape(mn, mx, [&](glm::vec2 _p) { return box(_p) / 10.f * 0.5f; }, Hex("#221c2e", 0.72f));
+    c.Shape(mn, mx, [&](glm::vec2 _p) { return std::abs(RoundBoxSdf(_p, mn + 18.f, mx - 18.f, 40.f)) - 1.f; }, Hex("#fff3dc", 0.18f));
+    return c;
+}
+
+// The tutorial hint card: the cream panel with a teal rim band, for a gesture picture and its text.
+Canvas HintPanel() {
+    Canvas c(320, 320);
+    const glm::vec2 mn(12, 10), mx(308, 300);
+    auto box = [&](glm::vec2 _p) { return RoundBoxSdf(_p, mn, mx, 48.f); };
+    SoftShadow(c, mn, mx + glm::vec2(0, 8), [&](glm::vec2 _p) { return box(_p - glm::vec2(0, 7)); }, 8.f, Hex("#1f1a26", 0.25f));
+    Outlined(c, mn, mx, box, [&](glm::vec2 _p) { return Mix(kTeal.top, kTeal.bottom, (_p.y - mn.y) / (mx.y - mn.y)); }, 3.f);
+    c.Shape(mn, mx, [&](glm::vec2 _p) { return RoundBoxSdf(_p, mn + 12.f, mx - 12.f, 36.f); },
+            [&](glm::vec2 _p) { return Mix(Hex("#fffaf0"), Hex("#f8ecd6"), (_p.y - mn.y) / (mx.y - mn.y)); });
+    c.Shape(mn, mx, [&](glm::vec2 _p) { return std::abs(RoundBoxSdf(_p, mn + 12.f, mx - 12.f, 36.f)) - 1.f; }, Rgba(glm::vec3(kTeal.lip), 0.7f));
     return c;
 }
 
@@ -233,6 +259,8 @@ void DrawUi(Sheet& _s) {
     _s.Add("button_pause_pressed", PauseButton(true));
     _s.Add("panel", Panel(false), {0.5f, 0.5f}, {64, 64, 64, 64});
     _s.Add("panel_dark", Panel(true), {0.5f, 0.5f}, {64, 64, 64, 64});
+    _s.Add("sentence_panel", SentencePanel(), {0.5f, 0.5f}, {72, 72, 72, 72});
+    _s.Add("hint_panel", HintPanel(), {0.5f, 0.5f}, {72, 72, 72, 72});
     const char* abilities[3] = {"doublejump", "climb", "skid"};
     for (int i = 0; i < 3; ++i) {
         _s.Add(std::string("icon_") + abilities[i], AbilityIcon(i, false));
@@ -257,6 +285,8 @@ void DrawUi(Sheet& _s) {
     _s.Add("slider_handle", SliderHandle());
     DrawUiIcons(_s);
     DrawUiTitle(_s);
+    DrawMapSprites(_s);
+    DrawUiExtra(_s);
 }
 
 }  // namespace artgen

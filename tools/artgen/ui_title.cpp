@@ -65,6 +65,29 @@ void Hand(Canvas& _c, glm::vec2 _tip) {
     _c.RoundRect(_tip + glm::vec2(-12, 120), _tip + glm::vec2(48, 140), 4.f, Hex("#2f9a92"));
 }
 
+// Tap rings spreading above a fingertip at `_tip`.
+void TapRings(Canvas& _c, glm::vec2 _tip) {
+    for (int i = 0; i < 2; ++i) {
+        Strokes ring;
+        ring.Arc(_tip + glm::vec2(0, 10), 34.f + i * 22.f, 200.f, 340.f);
+        _c.Shape(_tip - 90.f, _tip + 90.f, [&](glm::vec2 _p) { return ring.Sdf(_p, 7.f - i * 1.5f); }, Rgba(glm::vec3(Hex("#e8853a")), 1.f - i * 0.35f));
+    }
+}
+
+// A teal arrow along x = `_x` from `_from` to `_to` (y), its head at `_to` (and at `_from` too when `_both`).
+void SwipeArrow(Canvas& _c, float _x, float _from, float _to, bool _both = false) {
+    const float dir = _to < _from ? -1.f : 1.f;
+    Strokes shaft;
+    shaft.Line({_x, _from + (_both ? dir * 30.f : 0.f)}, {_x, _to - dir * 30.f});
+    auto head = [&](glm::vec2 _p, float _tipY, float _d) {
+        return PolygonSdf({{_x, _tipY}, {_x - 24.f, _tipY - _d * 30.f}, {_x + 24.f, _tipY - _d * 30.f}}, _p) - 2.f;
+    };
+    Pictogram(_c, {_x - 30.f, std::min(_from, _to) - 4.f}, {_x + 30.f, std::max(_from, _to) + 4.f}, [&](glm::vec2 _p) {
+        const float d = std::min(shaft.Sdf(_p, 14.f), head(_p, _to, dir));
+        return _both ? std::min(d, head(_p, _from, -dir)) : d;
+    }, Hex("#2f9a92"));
+}
+
 Canvas ControlsTouch() {
     Canvas c(800, 456);
     const glm::vec2 mn(12, 10), mx(788, 430);
@@ -82,23 +105,22 @@ Canvas ControlsTouch() {
     c.Circle({mx.x - 20.f, (mn.y + mx.y) * 0.5f}, 7.f, Hex("#6e6b78"));
     // Left: swipe up or down beside the finger.
     const glm::vec2 left((smn.x + mid) * 0.5f + 20.f, 170.f);
-    Strokes arrow;
-    arrow.Line({left.x - 80.f, 100.f}, {left.x - 80.f, 330.f});
-    auto head = [](glm::vec2 _p, glm::vec2 _tip, float _dir) {
-        return PolygonSdf({_tip, _tip + glm::vec2(-24, -30 * _dir), _tip + glm::vec2(24, -30 * _dir)}, _p) - 2.f;
-    };
-    Pictogram(c, {left.x - 120.f, 70.f}, {left.x - 40.f, 370.f}, [&](glm::vec2 _p) {
-        return std::min({arrow.Sdf(_p, 14.f), head(_p, {left.x - 80.f, 78.f}, -1.f), head(_p, {left.x - 80.f, 352.f}, 1.f)});
-    }, Hex("#2f9a92"));
+    SwipeArrow(c, left.x - 80.f, 352.f, 78.f, true);
     Hand(c, left);
     // Right: a tap, rings spreading from the fingertip.
     const glm::vec2 right((mid + smx.x) * 0.5f - 10.f, 180.f);
-    for (int i = 0; i < 2; ++i) {
-        Strokes ring;
-        ring.Arc(right + glm::vec2(0, 10), 34.f + i * 22.f, 200.f, 340.f);
-        c.Shape(right - 90.f, right + 90.f, [&](glm::vec2 _p) { return ring.Sdf(_p, 7.f - i * 1.5f); }, Rgba(glm::vec3(Hex("#e8853a")), 1.f - i * 0.35f));
-    }
+    TapRings(c, right);
     Hand(c, right);
+    return c;
+}
+
+Canvas Gesture(int _kind) {
+    Canvas c(200, 220);
+    const glm::vec2 tip(_kind == 0 ? 96.f : 112.f, 66.f);
+    if (_kind == 0) TapRings(c, tip);
+    else if (_kind == 1) SwipeArrow(c, 40.f, 196.f, 14.f);
+    else SwipeArrow(c, 40.f, 14.f, 196.f);
+    Hand(c, tip);
     return c;
 }
 
@@ -107,6 +129,9 @@ Canvas ControlsTouch() {
 void DrawUiTitle(Sheet& _s) {
     _s.Add("logo", Logo());
     _s.Add("controls_touch", ControlsTouch());
+    _s.Add("gesture_tap", Gesture(0));
+    _s.Add("gesture_swipe_up", Gesture(1));
+    _s.Add("gesture_swipe_down", Gesture(2));
 }
 
 }  // namespace artgen

@@ -91,9 +91,11 @@ bool SceneManager::LoadScene(const std::string& _name, LoadSceneMode _mode) {
     // A scene outside the build list (playgrounds, tests): loaded by file.
     Pending p = MakePending(-1, _mode, false, nullptr, m_engine.time().frameCount, nullptr);
     p.name = _name;
-    if (m_engine.InFrame()) m_deferred.push_back(std::move(p));
-    else DoLoad(p);
-    return true;
+    if (m_engine.InFrame()) {
+        m_deferred.push_back(std::move(p));
+        return true;
+    }
+    return DoLoad(p) != nullptr;
 }
 
 bool SceneManager::LoadScene(int _buildIndex, LoadSceneMode _mode) {
@@ -102,9 +104,11 @@ bool SceneManager::LoadScene(int _buildIndex, LoadSceneMode _mode) {
         return false;
     }
     Pending p = MakePending(_buildIndex, _mode, false, nullptr, m_engine.time().frameCount, nullptr);
-    if (m_engine.InFrame()) m_deferred.push_back(std::move(p));
-    else DoLoad(p);
-    return true;
+    if (m_engine.InFrame()) {
+        m_deferred.push_back(std::move(p));
+        return true;
+    }
+    return DoLoad(p) != nullptr;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& _name, LoadSceneMode _mode) {
@@ -172,6 +176,11 @@ Scene* SceneManager::DoLoad(const Pending& _p) {
     auto text = FileSystem::ReadFile(file);
     if (!text) {
         Log::Error("scene '" + name + "' not found (" + file + ")");
+        return nullptr;
+    }
+    // Checked before anything is unloaded: a damaged file must not leave an empty world behind a reported success.
+    if (std::string why; !SceneLoader::IsDocument(*text, &why)) {
+        Log::Error("scene '" + name + "' cannot be loaded: " + file + " is " + (why == "not valid JSON" ? why : "not a scene (" + why + ")"));
         return nullptr;
     }
     if (_p.mode == LoadSceneMode::Single) {

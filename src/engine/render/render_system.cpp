@@ -47,6 +47,7 @@ void RenderSystem::Impl::Shutdown() {
     if (context) {
         SDL_GL_MakeCurrent(window, context);
         batcher.reset();
+        cameraCaches.clear();
         screenQuads.clear();
         passTextures.clear();
         globals = {};
@@ -107,6 +108,8 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderSettings& _settin
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    // Sprites never depth-test; a depth buffer would only cost clears and memory.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (_settings.mode == RenderSettings::Window) {
         flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -172,6 +175,8 @@ void RenderSystem::SetFullscreen(bool _on) {
     SDL_GL_GetDrawableSize(m_impl->window, &m_width, &m_height);
     Screen::SetSize(m_width, m_height);
 }
+
+void RenderSystem::SetFinishFrames(bool _on) { m_impl->finishFrames = _on; }
 
 bool RenderSystem::RequestScreenshot(const std::string& _path) {
     if (!hasGL()) {

@@ -85,6 +85,10 @@ public:
     void DrawScreenQuad(const glm::vec2 (&_corners)[4], const std::shared_ptr<Texture>& _texture, const glm::vec4& _uv, const Color& _color,
                         const Material* _material, int _order, const glm::vec4& _localRect);
 
+    /// Waits for the GPU at the end of every frame so frame times include the drawing (offscreen frames
+    /// always finish).
+    void SetFinishFrames(bool _on);
+
     /// Flips fullscreen on a window (F11 and Alt+Enter do it too).
     void SetFullscreen(bool _on);
 

@@ -17,6 +17,8 @@ namespace ozla {
 ///
 /// The file is written atomically and the previous good file is kept as "autosave.json.bak". A file that cannot be read
 /// is never overwritten: the backup is tried, and the unreadable file is kept as "autosave.json.corrupt-<time>".
+/// A file that reads but lacks whole parts of a save (an empty document, no worlds) is treated the same way: it is
+/// kept aside, the backup is left alone and used when it is whole, else the repaired record is played on.
 class AutoSaveController {
 public:
     static constexpr const char* m_DirectoryName = ".OZLA";
@@ -137,6 +139,8 @@ private:
     bool Finish(bool _saveFile);
     bool TryLoadFrom(const std::string& _path, std::string* _why, bool _decrypt);
     bool KeepUnreadable(const std::string& _path);
+    // After reading a save that lacked whole parts: sets it aside and takes the backup when that is whole.
+    void SetAsideIncomplete(const std::string& _path, const std::string& _backup);
     void KeepBackup(const std::string& _path);
     bool Write(const std::string& _path, const std::string& _bytes);
 
@@ -149,6 +153,7 @@ private:
     std::string m_stateFile;
 
     bool m_Loaded = false;
+    bool m_lastReadLostParts = false;  // the last successful read repaired missing members, not only values
     GameManager m_gameManager;
     bool m_isFirstTime = false;
 };

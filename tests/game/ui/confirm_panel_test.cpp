@@ -97,6 +97,10 @@ TEST(ConfirmPanel, CancelResumesTheGameOnlyWhenNothingElseHoldsAPause) {
         pause.Release();
         EXPECT_EQ(engine::Time::timeScale(), 1.f);
     }
+    // Hidden without Cancel (its entity switched off), the dialog does not leave the game paused.
+    Stage stage(1);
+    stage.dialog->entity().SetActive(false);
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
 }
 
 }  // namespace

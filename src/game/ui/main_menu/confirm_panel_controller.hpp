@@ -25,6 +25,9 @@ public:
     void ResetActualProgress();
     void SetStageComplete(bool _value) { m_isStageComplete = _value; }
 
+    /// A dialog switched off any other way lets go of its pause too.
+    void OnDisable() override { m_pause.Release(); }
+
 private:
     void LeaveStage();
     // The dialog's own pause; other pauses (the pause screen under it) keep theirs.

@@ -16,6 +16,8 @@
 #include "game/player/player_types.hpp"
 #include "game/progress/progress_records.hpp"
 #include "game/progress/progress_types.hpp"
+#include "game/ui/main_menu/main_menu_types.hpp"
+#include "game/ui/screen_types.hpp"
 
 namespace ozla {
 
@@ -44,6 +46,8 @@ void RegisterAllTypes() {
     RegisterProgressRecords();
     RegisterProgressTypes();
     RegisterCreditsTypes();
+    RegisterScreenTypes();
+    RegisterMainMenuTypes();
 }
 
 }  // namespace ozla

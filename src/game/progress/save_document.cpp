@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/progress/encryption_helper.hpp"
-#include "game/progress/language.hpp"
+#include "game/shared/shared_types.hpp"
 
 namespace ozla {
 

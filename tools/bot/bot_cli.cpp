@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "isolated_run.hpp"
+#include "shared_warmup.hpp"
 #include "solution_store.hpp"
 #include "solver.hpp"
 #include "stage_catalogue.hpp"
@@ -215,8 +216,13 @@ int Verify(const BotOptions& _o, const std::vector<StageEntry>& _stages, int _jo
         failed.push_back(items[i].stage->scene + " " + items[i].goal + ": " + OutcomeName(records[i].result()) + " at frame " +
                          std::to_string(records[i].endFrame) + " (" + items[i].path + ")");
     }
-    std::printf("verified %zu stored solutions in %.1f s with %d processes: %zu reach their goal, %zu do not\n", items.size(), Since(start), _jobs,
+    long long frames = 0;
+    for (const auto& r : records) frames += r.endFrame;
+    const double seconds = Since(start);
+    std::printf("verified %zu stored solutions in %.1f s with %d processes: %zu reach their goal, %zu do not\n", items.size(), seconds, _jobs,
                 items.size() - failed.size(), failed.size());
+    // Game time simulated per second of wall time, for all processes together.
+    std::printf("%lld frames simulated, %.0f x real time\n", frames, seconds > 0.0 ? double(frames) / 60.0 / seconds : 0.0);
     if (!missing.empty()) {
         std::printf("no stored solution (%zu):", missing.size());
         for (const auto& m : missing) std::printf(" [%s]", m.c_str());
@@ -382,6 +388,8 @@ int RunBot(const BotOptions& _o) {
         std::fprintf(stderr, "ozla-bot: no stages: %s\n", error.c_str());
         return 1;
     }
+    // Every mode below forks its runs from this process: load the shared part once here.
+    if (_o.mode != BotOptions::Mode::Metrics) WarmSharedState(ConfigFor(_o, &stages.front(), Goal::Exit));
     switch (_o.mode) {
         case BotOptions::Mode::Stage: {
             const auto it = std::find_if(stages.begin(), stages.end(), [&](const StageEntry& _s) { return _s.world == _o.world && _s.stage == _o.stage; });

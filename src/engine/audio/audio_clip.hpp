@@ -17,18 +17,25 @@ class AudioClipRequest;
 /// A sound asset: an OGG Vorbis file kept compressed (streamed while it plays) or decoded once.
 /// Shared between sources and one-shots through shared_ptr; main thread only.
 /// A clip that failed to load stays usable: it reports the error and plays silence.
-class AudioClip {
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
 public:
     /// Streamed: kept compressed and decoded while it plays. Decompressed: decoded once at load.
     enum class LoadMode { Streamed, Decompressed };
     /// Failed clips play silence; error() says why.
     enum class LoadState { Loaded, Failed };
 
+    /// Streamed clips up to this long are decoded whole at load (one-shots play them from memory), and
+    /// converted once to the running mixer's rate.
+    static constexpr double kDecodeAtLoadSeconds = 30.0;
+
     /// Loads from a plain path or a "file://" URL. Never null; check loadState().
     static std::shared_ptr<AudioClip> Load(const std::string& _pathOrUrl, LoadMode _mode = LoadMode::Streamed);
     /// Loads from bytes already in memory; `_name` is what errors and name() show.
     static std::shared_ptr<AudioClip> LoadFromMemory(std::string _bytes, const std::string& _name,
                                                      LoadMode _mode = LoadMode::Streamed);
+    /// Loads of one file in one mode share one clip while it is alive; with `_keep` every loaded clip also
+    /// stays loaded for the rest of the process (a bot forking many runs from one loaded parent).
+    static void KeepLoaded(bool _keep);
     /// Starts a load that completes on a later frame (see AudioClipRequest). Never null.
     static std::shared_ptr<AudioClipRequest> LoadAsync(const std::string& _pathOrUrl, LoadMode _mode = LoadMode::Streamed);
 
@@ -67,6 +74,13 @@ public:
     std::unique_ptr<audio_detail::FrameSource> OpenSource() const;
     /// The decoded samples, decoding a streamed clip on first use; null for a failed clip.
     std::shared_ptr<const audio_detail::PcmData> DecodedPcm() const;
+    /// The decoded samples converted to `_rate` (kept, so a clip is converted once per rate); the clip's own
+    /// samples when the rates match.
+    std::shared_ptr<const audio_detail::PcmData> DecodedPcmAt(int _rate) const;
+    /// Frames of what DecodedPcmAt(_rate) answers, worked out without decoding (kept per rate).
+    std::int64_t DecodedFramesAt(int _rate) const;
+    /// Frames of what OpenSource() plays.
+    std::int64_t SourceFrames() const;
 
 private:
     AudioClip() = default;
@@ -82,6 +96,9 @@ private:
     std::vector<std::string> m_comments;
     std::shared_ptr<const std::string> m_bytes;
     mutable std::shared_ptr<const audio_detail::PcmData> m_pcm;
+    mutable std::shared_ptr<const audio_detail::PcmData> m_pcmAtRate;  // m_pcm converted to one output rate
+    mutable std::int64_t m_framesAtRate = -1;
+    mutable int m_framesRate = 0;
     mutable bool m_decodeFailed = false;
 };
 

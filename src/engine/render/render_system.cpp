@@ -47,6 +47,7 @@ void RenderSystem::Impl::Shutdown() {
     if (context) {
         SDL_GL_MakeCurrent(window, context);
         batcher.reset();
+        keptPictures.clear();
         screenQuads.clear();
         passTextures.clear();
         globals = {};
@@ -107,6 +108,8 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderSettings& _settin
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    // Sprites never depth-test; a depth buffer would only cost clears and memory.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (_settings.mode == RenderSettings::Window) {
         flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -173,6 +176,8 @@ void RenderSystem::SetFullscreen(bool _on) {
     Screen::SetSize(m_width, m_height);
 }
 
+void RenderSystem::SetFinishFrames(bool _on) { m_impl->finishFrames = _on; }
+
 bool RenderSystem::RequestScreenshot(const std::string& _path) {
     if (!hasGL()) {
         Log::Error("screenshot " + _path + ": the null renderer has no pixels");
@@ -187,14 +192,13 @@ bool RenderSystem::ReadFrame(std::vector<std::uint8_t>& _rgba, int& _width, int&
     _width = m_width;
     _height = m_height;
     const std::size_t row = std::size_t(m_width) * 4;
-    std::vector<std::uint8_t> raw(row * std::size_t(m_height));
+    _rgba.resize(row * std::size_t(m_height));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    // GL's rows run bottom-up; images run top-down.
-    _rgba.resize(raw.size());
-    for (int y = 0; y < m_height; ++y)
-        std::copy_n(&raw[std::size_t(m_height - 1 - y) * row], row, &_rgba[std::size_t(y) * row]);
+    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, _rgba.data());
+    // GL's rows run bottom-up; images run top-down. Swapped in place: a 1080p frame is 8 MB.
+    for (int y = 0; y < m_height / 2; ++y)
+        std::swap_ranges(&_rgba[std::size_t(y) * row], &_rgba[std::size_t(y) * row] + row, &_rgba[std::size_t(m_height - 1 - y) * row]);
     return true;
 }
 
@@ -210,7 +214,22 @@ void RenderSystem::RemoveCommandList(const std::shared_ptr<CommandList>& _list) 
 void RenderSystem::DrawScreenQuad(const glm::vec4& _rect, const std::shared_ptr<Texture>& _texture, const glm::vec4& _uv, const Color& _color,
                                   const Material* _material, int _order, const glm::vec4& _localRect) {
     if (!hasGL()) return;
-    m_impl->screenQuads.push_back({_rect, _uv, _localRect, _texture, _color, _material ? *_material : Material(), _order});
+    glm::vec4 local = _localRect;
+    if (local == glm::vec4(0.f)) local = {-_rect.z * 0.5f, -_rect.w * 0.5f, _rect.z * 0.5f, _rect.w * 0.5f};
+    m_impl->screenQuads.push_back({{{_rect.x, _rect.y}, {_rect.x + _rect.z, _rect.y}, {_rect.x + _rect.z, _rect.y + _rect.w}, {_rect.x, _rect.y + _rect.w}},
+                                   _uv, local, _texture, _color, _material ? *_material : Material(), _order});
+}
+
+void RenderSystem::DrawScreenQuad(const glm::vec2 (&_corners)[4], const std::shared_ptr<Texture>& _texture, const glm::vec4& _uv, const Color& _color,
+                                  const Material* _material, int _order, const glm::vec4& _localRect) {
+    if (!hasGL()) return;
+    glm::vec4 local = _localRect;
+    if (local == glm::vec4(0.f)) {
+        const glm::vec2 lo = glm::min(glm::min(_corners[0], _corners[1]), glm::min(_corners[2], _corners[3]));
+        const glm::vec2 hi = glm::max(glm::max(_corners[0], _corners[1]), glm::max(_corners[2], _corners[3]));
+        local = {-(hi.x - lo.x) * 0.5f, -(hi.y - lo.y) * 0.5f, (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f};
+    }
+    m_impl->screenQuads.push_back({{_corners[0], _corners[1], _corners[2], _corners[3]}, _uv, local, _texture, _color, _material ? *_material : Material(), _order});
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Render-folder internal: the GL side of the render system, shared by its source files.
 #include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,14 +9,16 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sprite_batcher.hpp"
+#include "engine/render/texture.hpp"
 
 namespace engine {
 
-class Camera;
 class CommandList;
+class RenderTarget;
 class ParticleSystem;
 class SpriteRenderer;
 
@@ -24,13 +27,15 @@ struct RenderSystem::Impl {
     SDL_GLContext context = nullptr;
     bool videoInit = false;
     bool fullscreen = false;
+    bool finishFrames = false;
     int eventToken = -1;
     std::unique_ptr<SpriteBatcher> batcher;
     GlobalUniforms globals;
     std::vector<std::string> screenshots;
     std::vector<std::shared_ptr<CommandList>> lists;
     struct ScreenQuad {
-        glm::vec4 rect, uv, local;
+        glm::vec2 corners[4];  // bottom-left, bottom-right, top-right, top-left in pixels
+        glm::vec4 uv, local;
         std::shared_ptr<Texture> texture;
         Color color;
         Material material;
@@ -39,14 +44,32 @@ struct RenderSystem::Impl {
     std::vector<ScreenQuad> screenQuads;
     std::shared_ptr<Texture> frameHold;  // keeps textures resolved during a pass alive until its flush
     std::vector<std::shared_ptr<Texture>> passTextures;
+    /// Pictures of static-cached cameras (one each), found again by what they show.
+    struct KeptPicture {
+        std::shared_ptr<RenderTarget> target;
+        std::uint64_t signature = 0;
+        bool valid = false;
+        std::uint64_t lastUsed = 0;
+    };
+    std::vector<KeptPicture> keptPictures;
+    std::uint64_t frameNumber = 0;
+
+    std::vector<std::pair<std::string, Texture::Filter>> prefetch;
 
     void Shutdown();
+    /// Decodes, in parallel, the images of sprites that have not been drawn yet and are not cached.
+    void PrefetchNewTextures();
     /// Adds a sprite renderer's quad (with `_material`, or its own) when it overlaps the view rectangle.
     bool AddSprite(const SpriteRenderer& _sr, const Material* _material, const glm::vec2& _viewMin, const glm::vec2& _viewMax, bool _cull);
     void AddParticles(const ParticleSystem& _ps);
     /// Runs a command list; `_fb`/`_size`/`_viewport` are the camera's target, `_viewProj` its matrix.
     int Execute(const CommandList& _list, unsigned _fb, const glm::vec2& _size, const glm::vec4& _viewport, const glm::mat4& _viewProj);
     int DrawCamera(Camera& _camera, RenderStats& _stats);
+    /// Sprites and particles the camera sees, into the bound framebuffer.
+    int DrawCameraContent(const Camera& _camera, const glm::mat4& _vp, const glm::vec2& _size, RenderStats& _stats);
+    /// A digest of everything a static-cached camera would draw; false when it cannot be cached this frame.
+    bool CacheSignature(const Camera& _camera, const glm::mat4& _vp, const glm::vec2& _size, std::uint64_t& _sig) const;
+    static void ClearViewport(Camera::ClearFlags _flags, const Color& _color, const glm::vec4& _pixelRect);
     int DrawScreenQuads(int _width, int _height);
 };
 

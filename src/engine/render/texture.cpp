@@ -4,14 +4,17 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include <epoxy/gl.h>
-#include <stb_image.h>
 
 #include "engine/core/log.hpp"
+#include "engine/io/file_system.hpp"
 #include "engine/render/gl_context.hpp"
+#include "engine/render/image_decoder.hpp"
 #include "engine/render/render_target.hpp"
 #include "engine/render/texture_cache.hpp"
 
@@ -67,7 +70,14 @@ std::shared_ptr<Texture> TextureCache::FromPixels(int _width, int _height, const
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    return std::make_shared<Texture>(_width, _height, h, std::move(_path), _placeholder);
+    auto tex = std::make_shared<Texture>(_width, _height, h, std::move(_path), _placeholder);
+    if (_rgba) {
+        const std::size_t n = std::size_t(_width) * std::size_t(_height);
+        bool opaque = true;
+        for (std::size_t i = 0; i < n && opaque; ++i) opaque = _rgba[i * 4 + 3] == 255;
+        tex->SetOpaque(opaque);
+    }
+    return tex;
 }
 
 std::shared_ptr<Texture> TextureCache::Placeholder() {
@@ -117,19 +127,56 @@ std::shared_ptr<Texture> TextureCache::ParticleDot() {
     return s;
 }
 
+namespace {
+std::string CacheKey(const std::string& _path, Texture::Filter _filter) { return _path + (_filter == Texture::Filter::Point ? "|p" : "|l"); }
+}  // namespace
+
+bool TextureCache::IsCached(const std::string& _path, Texture::Filter _filter) {
+    auto it = Cache().byPath.find(CacheKey(_path, _filter));
+    return it != Cache().byPath.end() && it->second;
+}
+
+void TextureCache::Prefetch(const std::vector<std::pair<std::string, Texture::Filter>>& _images) {
+    struct Job {
+        std::string path;
+        Texture::Filter filter;
+        std::future<stbi_uc*> pixels;
+        int w = 0, h = 0;
+    };
+    std::vector<Job> jobs;
+    for (const auto& [path, filter] : _images) {
+        if (IsCached(path, filter)) continue;
+        if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& _j) { return _j.path == path && _j.filter == filter; })) continue;
+        jobs.push_back({path, filter, {}, 0, 0});
+    }
+    if (jobs.size() < 2) return;  // one image gains nothing from a thread; Load decodes it
+    for (Job& j : jobs) {
+        j.pixels = std::async(std::launch::async, [&j]() {
+            int comp = 0;
+            return stbi_load(j.path.c_str(), &j.w, &j.h, &comp, 4);
+        });
+    }
+    // GL belongs to this thread: textures are made here as the decodes come in.
+    for (Job& j : jobs) {
+        stbi_uc* data = j.pixels.get();
+        if (!data) continue;
+        Cache().byPath[CacheKey(j.path, j.filter)] = FromPixels(j.w, j.h, data, j.filter, j.path);
+        stbi_image_free(data);
+    }
+}
+
 std::shared_ptr<Texture> TextureCache::Load(const std::string& _path, Texture::Filter _filter) {
-    auto& slot = Cache().byPath[_path + (_filter == Texture::Filter::Point ? "|p" : "|l")];
+    auto& slot = Cache().byPath[CacheKey(_path, _filter)];
     if (slot) return slot;
-    int w = 0, h = 0, comp = 0;
-    stbi_uc* data = stbi_load(_path.c_str(), &w, &h, &comp, 4);
-    if (!data) {
-        Log::Error("texture " + _path + ": cannot load (" + std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
-                   "); drawing a checker instead");
+    std::string why = "cannot read the file";
+    std::optional<DecodedImage> image;
+    if (auto bytes = FileSystem::ReadFile(_path)) image = ImageDecoder::Decode(*bytes, &why);
+    if (!image) {
+        Log::Error("texture " + _path + ": cannot load (" + why + "); drawing a checker instead");
         slot = Placeholder();
         return slot;
     }
-    slot = FromPixels(w, h, data, _filter, _path);
-    stbi_image_free(data);
+    slot = FromPixels(image->width, image->height, image->rgba.data(), _filter, _path);
     return slot;
 }
 

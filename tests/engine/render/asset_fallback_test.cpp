@@ -46,6 +46,17 @@ TEST_F(RenderFixture, UnreadableImagesDrawACheckerAndLogOnce) {
              WriteText(_d.File("truncated.png"), bytes);
              return _d.File("truncated.png");
          }},
+        {"header asks for 100000 x 100000 pixels",
+         [](const ozla_test::TempDir& _d) {
+             const std::string full = WriteSolidPng(_d.File("small.png"), 4, 4, {0, 255, 0, 255});
+             std::FILE* f = std::fopen(full.c_str(), "rb");
+             char buf[4096];
+             std::string bytes(buf, std::fread(buf, 1, sizeof buf, f));
+             std::fclose(f);
+             for (int at : {16, 20}) bytes.replace(at, 4, std::string("\x00\x01\x86\xa0", 4));  // 100000, big-endian
+             WriteText(_d.File("huge.png"), bytes);
+             return _d.File("huge.png");
+         }},
         {"unknown atlas region",
          [](const ozla_test::TempDir& _d) {
              WriteSolidPng(_d.File("one.png"), 8, 8, {0, 255, 0, 255});
@@ -99,4 +110,25 @@ TEST_F(RenderFixture, BadShaderLogsItsCompileErrorAndDrawsWithThePlainShader) {
     Frame();
     EXPECT_EQ(LinesMentioning(log, "absent"), 1);
     EXPECT_GT(PixelAtWorld({0.f, 0.f}).g, 200);
+}
+
+// Images a frame meets for the first time are decoded together on worker threads; a bad one among them still
+// falls back to the checker with one log line, and the good ones draw.
+TEST_F(RenderFixture, ImagesNewToAFrameDecodeTogetherAndBadOnesStillFallBack) {
+    const std::string red = WriteSolidPng(m_dir.File("red.png"), 64, 64, {255, 0, 0, 255});
+    const std::string green = WriteSolidPng(m_dir.File("green.png"), 64, 64, {0, 255, 0, 255});
+    WriteText(m_dir.File("bad.png"), "not a PNG");
+    const std::string bad = m_dir.File("bad.png");
+    engine::LogCapture log;
+    const float xs[] = {-5.f, 0.f, 5.f};
+    const std::string* paths[] = {&red, &green, &bad};
+    for (int i = 0; i < 3; ++i) AddSprite("s", *paths[i], {xs[i], 0.f, 0.f})->entity().transform().SetLocalScale({3.f, 3.f, 1.f});
+    Frame();
+    Frame();
+    EXPECT_GT(PixelAtWorld({-5.f, 0.f}).r, 250);
+    EXPECT_GT(PixelAtWorld({0.f, 0.f}).g, 250);
+    int magenta = 0;
+    for (float x = 4.2f; x <= 5.8f; x += 0.1f) magenta += IsMagenta(PixelAtWorld({x, 0.3f}));
+    EXPECT_GT(magenta, 3);
+    EXPECT_EQ(LinesMentioning(log, bad), 1);
 }

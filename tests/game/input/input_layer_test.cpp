@@ -142,6 +142,20 @@ TEST_F(InputLayerTest, RememberedInteractionLastsAQuarterSecondOfGameTime) {
     Time::SetTimeScale(1.f);
 }
 
+// The quarter second includes its boundary at every moment of a run, however long game time has been summed.
+TEST_F(InputLayerTest, RememberedInteractionBoundaryHoldsAtEveryStartTime) {
+    std::vector<int> forgottenAt;
+    for (int start = 0; start < 240; ++start) {
+        manager->SetLastInteraction(InteractionType::JumpInteraction);
+        engine->RunFrames(15);
+        if (manager->GetLastInteraction() != InteractionType::JumpInteraction) forgottenAt.push_back(start);
+        engine->RunFrames(1);
+        EXPECT_EQ(manager->GetLastInteraction(), InteractionType::NullInteraciton) << "one step later it is gone";
+        engine->RunFrames(start % 7);  // move the next start along by an uneven amount
+    }
+    EXPECT_TRUE(forgottenAt.empty()) << forgottenAt.size() << " start times lost a tap exactly 0.25 s old";
+}
+
 TEST_F(InputLayerTest, LaterManagerKeepsTheInterpreterUnlessItSitsWithLogicGame) {
     auto interpreter = manager->m_InputObject;
     Entity* stageEntity = engine->CreateEntity("stage");

@@ -140,28 +140,28 @@ void TextureCache::Prefetch(const std::vector<std::pair<std::string, Texture::Fi
     struct Job {
         std::string path;
         Texture::Filter filter;
-        std::future<stbi_uc*> pixels;
-        int w = 0, h = 0;
+        std::future<std::optional<DecodedImage>> image;
     };
     std::vector<Job> jobs;
     for (const auto& [path, filter] : _images) {
         if (IsCached(path, filter)) continue;
         if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& _j) { return _j.path == path && _j.filter == filter; })) continue;
-        jobs.push_back({path, filter, {}, 0, 0});
+        jobs.push_back({path, filter, {}});
     }
     if (jobs.size() < 2) return;  // one image gains nothing from a thread; Load decodes it
     for (Job& j : jobs) {
-        j.pixels = std::async(std::launch::async, [&j]() {
-            int comp = 0;
-            return stbi_load(j.path.c_str(), &j.w, &j.h, &comp, 4);
+        j.image = std::async(std::launch::async, [&j]() -> std::optional<DecodedImage> {
+            auto bytes = FileSystem::ReadFile(j.path);
+            if (!bytes) return std::nullopt;
+            return ImageDecoder::Decode(*bytes);
         });
     }
-    // GL belongs to this thread: textures are made here as the decodes come in.
+    // GL belongs to this thread: textures are made here as the decodes come in. A failed decode is left to Load,
+    // which logs it and draws the checker.
     for (Job& j : jobs) {
-        stbi_uc* data = j.pixels.get();
-        if (!data) continue;
-        Cache().byPath[CacheKey(j.path, j.filter)] = FromPixels(j.w, j.h, data, j.filter, j.path);
-        stbi_image_free(data);
+        std::optional<DecodedImage> image = j.image.get();
+        if (!image) continue;
+        Cache().byPath[CacheKey(j.path, j.filter)] = FromPixels(image->width, image->height, image->rgba.data(), j.filter, j.path);
     }
 }
 

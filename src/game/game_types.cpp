@@ -18,6 +18,7 @@
 #include "game/progress/progress_types.hpp"
 #include "game/ui/credits/credits_types.hpp"
 #include "game/ui/main_menu/main_menu_types.hpp"
+#include "game/ui/screen/screen_adaptation_types.hpp"
 #include "game/ui/screen_types.hpp"
 
 namespace ozla {
@@ -46,6 +47,7 @@ void RegisterAllTypes() {
     RegisterCreditsTypes();
     RegisterScreenTypes();
     RegisterMainMenuTypes();
+    RegisterScreenAdaptationTypes();
 }
 
 }  // namespace ozla

@@ -7,6 +7,7 @@
 #include "engine/render/render_types.hpp"
 #include "engine/ui/ui_types.hpp"
 #include "game/audio/audio_types.hpp"
+#include "game/debug/debug_types.hpp"
 #include "game/effects/effects_types.hpp"
 #include "game/effects/fx_types.hpp"
 #include "game/level/level_types.hpp"
@@ -48,6 +49,7 @@ void RegisterAllTypes() {
     RegisterScreenTypes();
     RegisterMainMenuTypes();
     RegisterScreenAdaptationTypes();
+    RegisterDebugTypes();
 }
 
 }  // namespace ozla

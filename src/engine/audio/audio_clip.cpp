@@ -155,13 +155,14 @@ void AudioClip::LoadBytes(std::string _bytes) {
     // mixer's rate once rather than in every block of every play; a mixer nobody hears needs neither.
     Engine* e = Engine::Current();
     AudioSystem* sys = e ? e->GetSystem<AudioSystem>() : nullptr;
-    if (sys && sys->silent()) {
+    if (!sys) return;  // nothing can play it yet; a first play decodes it then
+    if (sys->silent()) {
         // Its voices still need the converted length; worked out once here rather than at every play.
         if (length() <= kDecodeAtLoadSeconds) (void)DecodedFramesAt(sys->sampleRate());
         return;
     }
     if (!m_pcm && length() <= kDecodeAtLoadSeconds) (void)DecodedPcm();
-    if (m_pcm && sys) (void)DecodedPcmAt(sys->sampleRate());
+    if (m_pcm) (void)DecodedPcmAt(sys->sampleRate());
 }
 
 std::optional<std::string> AudioClip::Comment(const std::string& _key) const {

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/anim/animation_system.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
@@ -23,7 +27,52 @@ namespace ozla {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// One turn of the frame loop; false when the run is over.
+struct FrameLoop {
+    AppOptions options;
+    engine::Engine* engine = nullptr;
+    engine::RenderSystem* render = nullptr;
+    engine::InputSystem* input = nullptr;
+    Clock::time_point last = Clock::now();
+    int frame = 1;
+
+    bool Step() {
+        if (options.frames >= 0 && frame > options.frames) return false;
+        if (engine::Application::quitRequested()) return false;
+        for (const auto& [at, file] : options.screenshots)
+            if (at == frame || (at == 0 && frame == 1))
+                if (!render->RequestScreenshot(file)) engine::Log::Error("screenshot of frame " + std::to_string(at) + " failed");
+        const auto now = Clock::now();
+        engine->Frame(std::chrono::duration<double>(now - last).count());
+        last = now;
+        ++frame;
+        return true;
+    }
+
+    void Finish() {
+        if (input->isRecording()) input->StopRecording();
+    }
+};
+
+#ifdef __EMSCRIPTEN__
+// The browser calls this once per animation frame; the loop and its engine live until the game quits.
+void WebFrame(void* _loop) {
+    auto* loop = static_cast<FrameLoop*>(_loop);
+    if (loop->Step()) return;
+    emscripten_cancel_main_loop();
+    loop->Finish();
+    delete loop->engine;
+    delete loop;
+    EM_ASM(if (Module.onGameQuit) Module.onGameQuit(););
+}
+#endif
+
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && std::string(driver) == "offscreen") return true;
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
@@ -60,10 +109,20 @@ int RunApp(const AppOptions& _o) {
     engine::EngineConfig config;
     config.headless = _o.headless;
     config.lockstep = _o.headless;
+#ifdef __EMSCRIPTEN__
+    // Browser frames come at uneven intervals; a replay keeps to the fixed frames it was recorded with.
+    if (!_o.replay.empty()) config.lockstep = true;
+#endif
     config.assetPath = _o.assetsDir;
     config.dataPath = _o.dataDir;
     RegisterAllTypes();
+#ifdef __EMSCRIPTEN__
+    // Frames come from the browser after main has returned, so the engine outlives this function.
+    auto* webEngine = new engine::Engine(config);
+    engine::Engine& engine = *webEngine;
+#else
     engine::Engine engine(config);
+#endif
     engine::Statistics::Set(std::make_unique<engine::JsonLinesStatistics>(engine.files().dataPath() + "/statistics.jsonl"));
     if (_o.touchUi) engine::Application::SetTouchUi(*_o.touchUi);
     if (!_o.lang.empty()) engine::Application::SetSystemLanguage(_o.lang);
@@ -113,25 +172,24 @@ int RunApp(const AppOptions& _o) {
         }
     }
 
-    auto* render = engine.GetSystem<engine::RenderSystem>();
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    for (int frame = 1; _o.frames < 0 || frame <= _o.frames; ++frame) {
-        if (engine::Application::quitRequested()) break;
-        for (const auto& [at, file] : _o.screenshots)
-            if (at == frame || (at == 0 && frame == 1))
-                if (!render->RequestScreenshot(file)) engine::Log::Error("screenshot of frame " + std::to_string(at) + " failed");
-        const auto now = Clock::now();
-        engine.Frame(std::chrono::duration<double>(now - last).count());
-        last = now;
+    auto* loop = new FrameLoop{_o, &engine, engine.GetSystem<engine::RenderSystem>(), input};
+#ifdef __EMSCRIPTEN__
+    // 0 fps: the browser's animation frames, as vsync on the desktop.
+    emscripten_set_main_loop_arg(WebFrame, loop, 0, false);
+#else
+    std::unique_ptr<FrameLoop> owned(loop);
+    while (true) {
+        const auto start = Clock::now();
+        if (!loop->Step()) break;
         if (!_o.headless) {
             // Without vsync (or when it is ignored) keep to the target frame rate instead of spinning.
             const int fps = std::max(1, engine::Application::targetFrameRate());
-            const auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            const auto next = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
             if (Clock::now() < next) std::this_thread::sleep_until(next);
         }
     }
-    if (input->isRecording()) input->StopRecording();
+    loop->Finish();
+#endif
     return 0;
 }
 

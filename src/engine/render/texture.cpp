@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 #include <stb_image.h>
 
 #include "engine/core/log.hpp"

@@ -24,7 +24,7 @@ class Failure(Exception):
     pass
 
 
-def start_browser(profile):
+def start_browser(profile, extra=()):
     o = webdriver.ChromeOptions()
     o.binary_location = shutil.which('chromium') or '/usr/bin/chromium'
     for flag in ('--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -32,6 +32,8 @@ def start_browser(profile):
                  f'--window-size={WIDTH},{HEIGHT}',
                  # Software WebGL 2 (SwiftShader) for this trusted local page; without the flag Chromium warns.
                  '--enable-unsafe-swiftshader'):
+        o.add_argument(flag)
+    for flag in extra:
         o.add_argument(flag)
     if os.geteuid() == 0:
         o.add_argument('--no-sandbox')  # Chromium refuses to run as root with its sandbox
@@ -165,6 +167,32 @@ def run(base, profile, log):
         driver.quit()
 
 
+def check_without_webgl2(base, profile):
+    """Without WebGL 2 the page says so plainly instead of starting a game that cannot draw."""
+    driver = start_browser(profile, ('--disable-webgl', '--disable-webgl2'))
+    try:
+        driver.get(base + '/ozla.html')
+        end = time.time() + 60
+        while time.time() < end:
+            text = driver.execute_script(
+                "var f = document.getElementById('failure');"
+                "return f && !f.classList.contains('hidden') ? f.textContent : null")
+            if text:
+                if 'WebGL 2' not in text:
+                    raise Failure(f'the message without WebGL 2 does not name it: {text}')
+                time.sleep(1)
+                frames = driver.execute_script(
+                    "return window.Module && Module._ozla_web_probe ?"
+                    " JSON.parse(Module.UTF8ToString(Module._ozla_web_probe())).frame : 0")
+                if frames:
+                    raise Failure('the game started without WebGL 2')
+                return 'without WebGL 2 the page says so and does not start the game'
+            time.sleep(0.2)
+        raise Failure('no message without WebGL 2')
+    finally:
+        driver.quit()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument('root', help='the folder with ozla.html')
@@ -178,6 +206,7 @@ def main():
     try:
         for line in run(base, profile, a.log):
             print('  ok  ' + line, flush=True)
+        print('  ok  ' + check_without_webgl2(base, tempfile.mkdtemp(prefix='ozla-chromium-', dir=profile)), flush=True)
     except Failure as f:
         print(f'test-web: FAILED: {f}\n  (console in {a.log})', flush=True)
         return 1

@@ -126,9 +126,17 @@ class Doc:
             f.write("\n")
 
 
-def camera(doc, color, size=5):
+# Backdrops sit on their own layer: the world background's camera draws only them (once, kept while they stand
+# still) and the stage's camera everything else over them.
+BACKDROP_LAYER = 6
+STAGE_CULLING_MASK = 0xffffffff & ~(1 << BACKDROP_LAYER)
+
+
+def camera(doc, color, size=5, **extra):
+    fields = {"m_OrthographicSize": size, "m_BackgroundColor": color}
+    fields.update(extra)
     return doc.add({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-                    "components": [{"type": "Camera", "fields": {"m_OrthographicSize": size, "m_BackgroundColor": color}}]})
+                    "components": [{"type": "Camera", "fields": fields}]})
 
 
 def label(doc, text):
@@ -179,12 +187,12 @@ def things_to_load(worlds):
 def background(name, enum_name, color):
     doc = Doc()
     doc.add({"name": MARKER})
-    camera(doc, color)
+    camera(doc, color, m_Depth=-1, m_CullingMask=1 << BACKDROP_LAYER, m_CacheStatic=True)
     fondo = doc.add({"name": "Fondo_" + enum_name, "components": [{"type": "FondoManager"}]})
     # The world's backdrop in its four layers, sky at the back (the stage rescales the background by its camera).
     style = {"COLINAS": "hills", "MUNTANYES": "mountains", "BOSQUE": "forest", "CUEVAS": "caves"}[enum_name]
     for order, layer in ((-40, "sky"), (-30, "far"), (-20, "mid"), (-10, "near")):
-        doc.add({"name": "Backdrop_" + layer, "parent": fondo, "components": [
+        doc.add({"name": "Backdrop_" + layer, "parent": fondo, "layer": BACKDROP_LAYER, "components": [
             {"type": "SpriteRenderer", "fields": {"m_Sprite": {"sprite": f"sprites/bg_{style}_{layer}.png"},
                                                   "m_SortingOrder": order}}]})
     doc.write(name)
@@ -202,7 +210,7 @@ def is_placeholder(path):
 def stage_scene():
     doc = Doc()
     doc.add({"name": MARKER})
-    camera(doc, [0, 0, 0, 0])
+    camera(doc, [0, 0, 0, 0], m_ClearFlags="Depth", m_CullingMask=STAGE_CULLING_MASK)
     # The heroine first: her Start runs before the stage's, which blocks or frees her control.
     doc.add({"template": "templates/heroine.json", "name": "Ozla", "position": [-7.5, -3.5, 0]})
     doc.add({"name": "Stage", "components": [

@@ -1,5 +1,5 @@
 #include "app/app_runtime.hpp"
-
+#include "app/frame_stats.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -10,6 +10,9 @@
 #include <emscripten.h>
 #endif
 
+#include "app/data_folder.hpp"
+#include "app/exit_codes.hpp"
+#include "app/stage_check.hpp"
 #include "engine/anim/animation_system.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
@@ -21,53 +24,15 @@
 #include "engine/platform/statistics.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/game_types.hpp"
+#include "game/localization/language_files.hpp"
+#include "game/localization/localization_manager.hpp"
 #include "game/progress/scenes.hpp"
+#include "app/run_observers.hpp"
+#include "app/scene_start.hpp"
 
 namespace ozla {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// One turn of the frame loop; false when the run is over.
-struct FrameLoop {
-    AppOptions options;
-    engine::Engine* engine = nullptr;
-    engine::RenderSystem* render = nullptr;
-    engine::InputSystem* input = nullptr;
-    Clock::time_point last = Clock::now();
-    int frame = 1;
-
-    bool Step() {
-        if (options.frames >= 0 && frame > options.frames) return false;
-        if (engine::Application::quitRequested()) return false;
-        for (const auto& [at, file] : options.screenshots)
-            if (at == frame || (at == 0 && frame == 1))
-                if (!render->RequestScreenshot(file)) engine::Log::Error("screenshot of frame " + std::to_string(at) + " failed");
-        const auto now = Clock::now();
-        engine->Frame(std::chrono::duration<double>(now - last).count());
-        last = now;
-        ++frame;
-        return true;
-    }
-
-    void Finish() {
-        if (input->isRecording()) input->StopRecording();
-    }
-};
-
-#ifdef __EMSCRIPTEN__
-// The browser calls this once per animation frame; the loop and its engine live until the game quits.
-void WebFrame(void* _loop) {
-    auto* loop = static_cast<FrameLoop*>(_loop);
-    if (loop->Step()) return;
-    emscripten_cancel_main_loop();
-    loop->Finish();
-    delete loop->engine;
-    delete loop;
-    EM_ASM(if (Module.onGameQuit) Module.onGameQuit(););
-}
-#endif
 
 bool HasDisplay() {
 #ifdef __EMSCRIPTEN__
@@ -78,6 +43,77 @@ bool HasDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The frame loop, one frame a call, so that the browser can drive it as well as the loop below.
+struct FrameLoop {
+    AppOptions options;  // a copy: in the browser the loop outlives main()
+    engine::Engine& engine;
+    engine::RenderSystem* render;
+    engine::InputSystem* input;
+    FrameStats& stats;
+    RunObservers& observers;
+    Clock::time_point last = Clock::now();
+    Clock::time_point frameStart = last;
+    int frame = 1;
+    std::size_t screenshotsAsked = 0;
+
+    // Runs the next frame; false once the run is over (its frame count reached, or a quit asked for).
+    bool Step() {
+        if (options.frames >= 0 && frame > options.frames) return false;
+        if (engine::Application::quitRequested()) return false;
+        for (const auto& [at, file] : options.screenshots)
+            if (at == frame || (at == 0 && frame == 1)) {
+                ++screenshotsAsked;
+                if (!render->RequestScreenshot(file))
+                    engine::Application::ReportFailure("the screenshot of frame " + std::to_string(at) + " (" + file + ") cannot be taken");
+            }
+        const auto now = Clock::now();
+        frameStart = now;
+        if (stats.isOpen()) stats.BeginFrame();
+        engine.Frame(std::chrono::duration<double>(now - last).count());
+        if (stats.isOpen()) stats.EndFrame();
+        last = now;
+        observers.AfterFrame(engine, frame);
+        if (frame == 1 && options.stageWorld >= 0) CheckStagePlayable(engine, options.stageWorld, options.stageIndex);
+        ++frame;
+        return true;
+    }
+
+    // After the last frame; answers the exit code.
+    int Finish() {
+        if (input->isRecording()) input->StopRecording();
+        if (!observers.Finish()) engine::Application::ReportFailure("the observing switches could not finish their files");
+        if (screenshotsAsked < options.screenshots.size())
+            engine::Application::ReportFailure("the game quit before every screenshot was taken");
+        if (const std::string& failure = engine::Application::failure(); !failure.empty()) {
+            std::fprintf(stderr, "ozla: %s\n", failure.c_str());
+            return kExitFailure;
+        }
+        return kExitOk;
+    }
+};
+
+#ifdef __EMSCRIPTEN__
+EM_JS(void, TellPageGameQuit, (int _code), {
+    if (Module.onGameQuit) Module.onGameQuit(_code);
+});
+
+// The browser calls this once per animation frame until the game quits.
+void WebFrame(void* _loop) {
+    auto* loop = static_cast<FrameLoop*>(_loop);
+    if (loop->Step()) return;
+    emscripten_cancel_main_loop();
+    const int code = loop->Finish();
+    delete loop;
+    TellPageGameQuit(code);
+}
+// In the browser the frames run after RunApp has returned, so what the loop uses is kept (static) there.
+#define OZLA_KEPT_FOR_THE_LOOP static
+#else
+#define OZLA_KEPT_FOR_THE_LOOP
+#endif
+
 void AddServices(engine::Engine& _engine, const AppOptions& _o) {
     _engine.AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = !_o.headless}));
     // Physics first of the component-bearing services: colliders made before it exists stay inert.
@@ -85,7 +121,8 @@ void AddServices(engine::Engine& _engine, const AppOptions& _o) {
     _engine.AddSystem(std::make_unique<engine::AnimationSystem>());
     _engine.AddSystem(engine::AudioSystem::Create({.sink = _o.headless ? engine::AudioSettings::Null : engine::AudioSettings::Device}));
     engine::RenderSettings render;
-    if (_o.headless) render.mode = _o.screenshots.empty() ? engine::RenderSettings::Null : engine::RenderSettings::Offscreen;
+    // Frame statistics are about drawn frames, so a headless run with --stats draws offscreen too.
+    if (_o.headless) render.mode = _o.screenshots.empty() && _o.statsFile.empty() ? engine::RenderSettings::Null : engine::RenderSettings::Offscreen;
     if (_o.width > 0) {
         render.width = _o.width;
         render.height = _o.height;
@@ -99,13 +136,16 @@ int RunApp(const AppOptions& _o) {
     if (!_o.headless && !HasDisplay()) {
         std::fprintf(stderr,
                      "ozla: no display is available, so the game cannot open its window.\n"
-                     "      Try the headless demo instead:  ozla --headless --frames 600 --screenshot 600:ozla.png\n");
-        return 1;
+                     "      Try a headless run instead, which plays the first stage and keeps a picture of it:\n"
+                     "        ozla --headless --stage 1 0 --frames 240 --screenshot 240:ozla.png\n");
+        return kExitFailure;
     }
     if (!_o.assetsDir.empty() && !engine::FileSystem::IsDirectory(_o.assetsDir)) {
         std::fprintf(stderr, "ozla: asset folder '%s' does not exist\n", _o.assetsDir.c_str());
-        return 1;
+        return kExitFailure;
     }
+    if (_o.headless && _o.frames < 0)
+        std::fprintf(stderr, "ozla: --headless without --frames runs until the game quits by itself (Ctrl+C stops it)\n");
     engine::EngineConfig config;
     config.headless = _o.headless;
     config.lockstep = _o.headless;
@@ -116,33 +156,40 @@ int RunApp(const AppOptions& _o) {
     config.assetPath = _o.assetsDir;
     config.dataPath = _o.dataDir;
     RegisterAllTypes();
-#ifdef __EMSCRIPTEN__
-    // Frames come from the browser after main has returned, so the engine outlives this function.
-    auto* webEngine = new engine::Engine(config);
-    engine::Engine& engine = *webEngine;
-#else
-    engine::Engine engine(config);
-#endif
+    OZLA_KEPT_FOR_THE_LOOP engine::Engine engine(config);
+    engine::Application::ClearFailure();
+    OZLA_KEPT_FOR_THE_LOOP DataFolder dataFolder;
+    if (std::string why; !dataFolder.Open(engine.files().dataPath(), why)) {
+        std::fprintf(stderr, "ozla: %s\n", why.c_str());
+        return kExitFailure;
+    }
     engine::Statistics::Set(std::make_unique<engine::JsonLinesStatistics>(engine.files().dataPath() + "/statistics.jsonl"));
-    if (_o.touchUi) engine::Application::SetTouchUi(*_o.touchUi);
     if (!_o.lang.empty()) engine::Application::SetSystemLanguage(_o.lang);
+    LocalizationManager::SetLanguageOverride(_o.lang.empty() ? std::nullopt : LanguageFromCode(_o.lang));
     AddServices(engine, _o);
 
     auto* input = engine.GetSystem<engine::InputSystem>();
+    // The screens' flavour is fixed here, before any scene: a touch screen present, unless the command line says.
+    engine::Application::SetTouchUi(_o.touchUi.value_or(input->touchSupported()));
     if (!_o.replay.empty() && !input->StartPlayback(_o.replay)) {
-        std::fprintf(stderr, "ozla: replay '%s' cannot be played\n", _o.replay.c_str());
-        return 1;
+        std::fprintf(stderr, "ozla: replay '%s' cannot be played (see the log above)\n", _o.replay.c_str());
+        return kExitFailure;
     }
     if (!_o.record.empty() && !input->StartRecording(_o.record)) {
         std::fprintf(stderr, "ozla: cannot record to '%s'\n", _o.record.c_str());
-        return 1;
+        return kExitFailure;
     }
 
+    OZLA_KEPT_FOR_THE_LOOP RunObservers observers(_o);
+    if (std::string error; !observers.Start(error)) {
+        std::fprintf(stderr, "ozla: %s\n", error.c_str());
+        return kExitFailure;
+    }
     if (_o.stageWorld >= 0) {
         // Through the scene flow, with the persistent managers up, as the map would enter it.
         if (!engine.scenes().LoadScene("ThingsToLoad") || !Scenes::sharedInstance) {
             std::fprintf(stderr, "ozla: --stage needs the scene \"ThingsToLoad\" with the world catalogue\n");
-            return 2;
+            return kExitFailure;
         }
         const WorldInfo* world = Scenes::sharedInstance->GetWorld(_o.stageWorld);
         if (!world || _o.stageIndex >= world->totalScenes()) {
@@ -153,44 +200,54 @@ int RunApp(const AppOptions& _o) {
             else
                 std::fprintf(stderr, "ozla: --stage %d %d: world %d has stages 0-%d\n", _o.stageWorld, _o.stageIndex, _o.stageWorld,
                              world->totalScenes() - 1);
-            return 2;
+            return kExitUsage;
         }
         if (!Scenes::sharedInstance->LoadWorld(_o.stageWorld, _o.stageIndex)) {
             std::fprintf(stderr, "ozla: --stage %d %d could not be loaded\n", _o.stageWorld, _o.stageIndex);
-            return 2;
+            return kExitFailure;
         }
     } else {
         std::string scene = _o.scene;
         if (scene.empty()) scene = engine.scenes().NameOfBuildIndex(0);
         if (scene.empty()) {
             std::fprintf(stderr, "ozla: no scene given and no build list in %s\n", engine.files().assetPath().c_str());
-            return 1;
+            return kExitFailure;
         }
-        if (!engine.scenes().LoadScene(scene)) {
-            std::fprintf(stderr, "ozla: scene '%s' not found\n", scene.c_str());
-            return 1;
+        std::string error;
+        if (!LoadSceneWithManagers(engine, scene, error)) {
+            std::fprintf(stderr, "ozla: %s\n", error.c_str());
+            return kExitFailure;
         }
     }
 
-    auto* loop = new FrameLoop{_o, &engine, engine.GetSystem<engine::RenderSystem>(), input};
+    auto* render = engine.GetSystem<engine::RenderSystem>();
+    OZLA_KEPT_FOR_THE_LOOP FrameStats stats;
+    if (!_o.statsFile.empty()) {
+        std::string error;
+        if (!stats.Open(_o.statsFile, error)) {
+            std::fprintf(stderr, "ozla: %s\n", error.c_str());
+            return kExitFailure;
+        }
+        render->SetFinishFrames(true);
+    }
+    auto* loop = new FrameLoop{_o, engine, render, input, stats, observers};
+    observers.BeforeFirstFrame(engine);
 #ifdef __EMSCRIPTEN__
     // 0 fps: the browser's animation frames, as vsync on the desktop.
     emscripten_set_main_loop_arg(WebFrame, loop, 0, false);
+    return kExitOk;
 #else
     std::unique_ptr<FrameLoop> owned(loop);
-    while (true) {
-        const auto start = Clock::now();
-        if (!loop->Step()) break;
+    while (loop->Step()) {
         if (!_o.headless) {
             // Without vsync (or when it is ignored) keep to the target frame rate instead of spinning.
             const int fps = std::max(1, engine::Application::targetFrameRate());
-            const auto next = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            const auto next = loop->frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
             if (Clock::now() < next) std::this_thread::sleep_until(next);
         }
     }
-    loop->Finish();
+    return loop->Finish();
 #endif
-    return 0;
 }
 
 }  // namespace ozla

@@ -4,6 +4,7 @@
 
 #include "app/app_options.hpp"
 #include "app/app_runtime.hpp"
+#include "app/save_tools.hpp"
 #include "engine/core/log.hpp"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        if (!options->seedSave.empty())
+            if (const int code = ozla::SaveTools::SeedSave(*options)) return code;
+        if (options->printSave) return ozla::SaveTools::PrintSave(*options);
         return ozla::RunApp(*options);
     } catch (const std::exception& _e) {
         engine::Log::Error(std::string("fatal: ") + _e.what());

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_types.hpp"
 #include "game/audio/audio_types.hpp"
 #include "game/effects/effects_types.hpp"
+#include "game/effects/fx_types.hpp"
 #include "game/level/level_types.hpp"
 #include "game/level/trigger_types.hpp"
 #include "game/localization/localization_types.hpp"
@@ -15,8 +16,13 @@
 #include "game/player/player_types.hpp"
 #include "game/progress/progress_records.hpp"
 #include "game/progress/progress_types.hpp"
+#include "game/ui/main_menu/main_menu_types.hpp"
+#include "game/ui/screen_types.hpp"
 
 namespace ozla {
+
+// Declared here rather than included: nothing outside ui/ includes its headers.
+void RegisterCreditsTypes();
 
 void RegisterAllTypes() {
     static bool done = false;
@@ -34,10 +40,14 @@ void RegisterAllTypes() {
     RegisterTriggerTypes();
     RegisterPlayerTypes();
     RegisterEffectTypes();
+    RegisterFxTypes();
     RegisterGameAudioTypes();
     RegisterLocalizationTypes();
     RegisterProgressRecords();
     RegisterProgressTypes();
+    RegisterCreditsTypes();
+    RegisterScreenTypes();
+    RegisterMainMenuTypes();
 }
 
 }  // namespace ozla

@@ -16,6 +16,7 @@
 #include "contact_sheet.hpp"
 #include "heroine.hpp"
 #include "level_art.hpp"
+#include "map_art.hpp"
 #include "ui_art.hpp"
 
 namespace {
@@ -36,6 +37,11 @@ std::vector<Job> ArtJobs(const std::string& _dir) {
         }
         jobs.push_back({"bg_" + style, [=] { return artgen::SaveBackdropManifest(_dir, style); }});
     }
+    for (int i = 0; i < artgen::kMapTileCount; ++i) {
+        const std::string base = "map_background_" + std::to_string(i);
+        jobs.push_back({base, [=] { return artgen::DrawMapTile(i).SavePng(_dir + "/" + base + ".png"); }});
+    }
+    jobs.push_back({"map_background", [=] { return artgen::SaveMapManifest(_dir); }});
     jobs.push_back({"ui", [=] {
                         artgen::Sheet s;
                         artgen::DrawUi(s);

@@ -215,8 +215,13 @@ int Verify(const BotOptions& _o, const std::vector<StageEntry>& _stages, int _jo
         failed.push_back(items[i].stage->scene + " " + items[i].goal + ": " + OutcomeName(records[i].result()) + " at frame " +
                          std::to_string(records[i].endFrame) + " (" + items[i].path + ")");
     }
-    std::printf("verified %zu stored solutions in %.1f s with %d processes: %zu reach their goal, %zu do not\n", items.size(), Since(start), _jobs,
+    long long frames = 0;
+    for (const auto& r : records) frames += r.endFrame;
+    const double seconds = Since(start);
+    std::printf("verified %zu stored solutions in %.1f s with %d processes: %zu reach their goal, %zu do not\n", items.size(), seconds, _jobs,
                 items.size() - failed.size(), failed.size());
+    // Game time simulated per second of wall time, for all processes together.
+    std::printf("%lld frames simulated, %.0f x real time\n", frames, seconds > 0.0 ? double(frames) / 60.0 / seconds : 0.0);
     if (!missing.empty()) {
         std::printf("no stored solution (%zu):", missing.size());
         for (const auto& m : missing) std::printf(" [%s]", m.c_str());

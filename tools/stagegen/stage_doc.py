@@ -180,6 +180,13 @@ class Stage:
         return [b for b in self.boxes if b.kind in ("platform", "wall")]
 
 
+# The world background scene's camera draws the backdrop layer (6) below; the stage camera all the rest.
+BACKDROP_LAYER = 6
+STAGE_CULLING_MASK = 0xffffffff & ~(1 << BACKDROP_LAYER)
+
+
 def camera(stage):
     stage.add({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-               "components": [{"type": "Camera", "fields": {"m_OrthographicSize": 5, "m_BackgroundColor": [0, 0, 0, 0]}}]})
+               "components": [{"type": "Camera", "fields": {"m_OrthographicSize": 5, "m_BackgroundColor": [0, 0, 0, 0],
+                                                            # over the world background's camera: everything but the backdrops
+                                                            "m_ClearFlags": "Depth", "m_CullingMask": STAGE_CULLING_MASK}}]})

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/audio/audio_system.hpp"
 #include "engine/audio/frame_source.hpp"
 #include "engine/audio/vorbis_stream.hpp"
 #include "engine/core/engine.hpp"
@@ -111,6 +112,13 @@ void AudioClip::LoadBytes(std::string _bytes) {
         m_bytes = std::move(bytes);
     }
     m_state = LoadState::Loaded;
+    // Short clips are decoded now rather than in the frame that first plays them, and converted to the
+    // mixer's rate once rather than in every block of every play; a mixer nobody hears needs neither.
+    Engine* e = Engine::Current();
+    AudioSystem* sys = e ? e->GetSystem<AudioSystem>() : nullptr;
+    if (sys && sys->silent()) return;
+    if (!m_pcm && length() <= kDecodeAtLoadSeconds) (void)DecodedPcm();
+    if (m_pcm && sys) (void)DecodedPcmAt(sys->sampleRate());
 }
 
 std::optional<std::string> AudioClip::Comment(const std::string& _key) const {
@@ -140,6 +148,13 @@ std::shared_ptr<const audio_detail::PcmData> AudioClip::DecodedPcm() const {
     if (!error.empty()) Log::Warning("audio clip " + m_name + ": " + error);
     m_pcm = std::move(pcm);
     return m_pcm;
+}
+
+std::shared_ptr<const audio_detail::PcmData> AudioClip::DecodedPcmAt(int _rate) const {
+    auto pcm = DecodedPcm();
+    if (!pcm || pcm->rate == _rate || _rate <= 0) return pcm;
+    if (!m_pcmAtRate || m_pcmAtRate->rate != _rate) m_pcmAtRate = audio_detail::Resample(*pcm, _rate);
+    return m_pcmAtRate;
 }
 
 // ---- AudioClipRequest ----------------------------------------------------------------------------------

@@ -24,6 +24,10 @@ public:
     /// Failed clips play silence; error() says why.
     enum class LoadState { Loaded, Failed };
 
+    /// Streamed clips up to this long are decoded whole at load (one-shots play them from memory), and
+    /// converted once to the running mixer's rate.
+    static constexpr double kDecodeAtLoadSeconds = 30.0;
+
     /// Loads from a plain path or a "file://" URL. Never null; check loadState().
     static std::shared_ptr<AudioClip> Load(const std::string& _pathOrUrl, LoadMode _mode = LoadMode::Streamed);
     /// Loads from bytes already in memory; `_name` is what errors and name() show.
@@ -67,6 +71,9 @@ public:
     std::unique_ptr<audio_detail::FrameSource> OpenSource() const;
     /// The decoded samples, decoding a streamed clip on first use; null for a failed clip.
     std::shared_ptr<const audio_detail::PcmData> DecodedPcm() const;
+    /// The decoded samples converted to `_rate` (kept, so a clip is converted once per rate); the clip's own
+    /// samples when the rates match.
+    std::shared_ptr<const audio_detail::PcmData> DecodedPcmAt(int _rate) const;
 
 private:
     AudioClip() = default;
@@ -82,6 +89,7 @@ private:
     std::vector<std::string> m_comments;
     std::shared_ptr<const std::string> m_bytes;
     mutable std::shared_ptr<const audio_detail::PcmData> m_pcm;
+    mutable std::shared_ptr<const audio_detail::PcmData> m_pcmAtRate;  // m_pcm converted to one output rate
     mutable bool m_decodeFailed = false;
 };
 

@@ -138,7 +138,8 @@ void AudioSystem::MixInto(float* _out, int _frames, bool _realtime) {
     for (auto& c : m_taking) m_mixer->Apply(std::move(c));
     m_taking.clear();
     m_mixer->SetMasterVolume(m_master.load(std::memory_order_relaxed));
-    m_mixer->Mix(_out, _frames);
+    if (_out) m_mixer->Mix(_out, _frames);
+    else m_mixer->Advance(_frames);
     m_clock.store(m_mixer->clock(), std::memory_order_release);
     m_activeVoices.store(static_cast<int>(m_mixer->voiceCount()), std::memory_order_relaxed);
 }
@@ -167,15 +168,28 @@ void AudioSystem::CollectRetired() {
 void AudioSystem::OnFrameEnd() {
     if (m_settings.sink == AudioSettings::Null) {
         const double want = static_cast<double>(Time::unscaledDeltaTime()) * m_settings.sampleRate + m_nullCarry;
-        auto frames = static_cast<std::int64_t>(std::floor(want));
+        const auto frames = static_cast<std::int64_t>(std::floor(want));
         m_nullCarry = want - static_cast<double>(frames);
-        while (frames > 0) {
-            const int n = static_cast<int>(std::min<std::int64_t>(frames, Mixer::kMaxBlock));
-            MixInto(m_discard.data(), n, false);
-            frames -= n;
-        }
+        AdvanceNull(frames);
     }
     CollectRetired();
+}
+
+void AudioSystem::AdvanceNull(std::int64_t _frames) {
+    // Nobody hears the null sink: unless asked to mix anyway, voices only advance.
+    float* out = m_settings.nullMixes ? m_discard.data() : nullptr;
+    while (_frames > 0) {
+        const int n = static_cast<int>(std::min<std::int64_t>(_frames, Mixer::kMaxBlock));
+        MixInto(out, n, false);
+        _frames -= n;
+    }
+}
+
+bool AudioSystem::AdvanceForTest(std::int64_t _frames) {
+    if (m_settings.sink != AudioSettings::Null) return false;
+    AdvanceNull(_frames);
+    CollectRetired();
+    return true;
 }
 
 bool AudioSystem::MixForTest(float* _out, int _frames) {
@@ -202,7 +216,8 @@ VoiceHandle AudioSystem::Start(const AudioClip& _clip, const VoiceParams& _param
     if (!_clip.loaded()) return h;
     std::unique_ptr<audio_detail::FrameSource> source;
     if (_params.decoded) {
-        if (auto pcm = _clip.DecodedPcm()) source = std::make_unique<audio_detail::PcmSource>(std::move(pcm));
+        // Converted to the output rate once per clip, so the voice only copies.
+        if (auto pcm = _clip.DecodedPcmAt(m_settings.sampleRate)) source = std::make_unique<audio_detail::PcmSource>(std::move(pcm));
     }
     if (!source) source = _clip.OpenSource();
     if (!source) {
@@ -213,10 +228,12 @@ VoiceHandle AudioSystem::Start(const AudioClip& _clip, const VoiceParams& _param
     if (h.m_id == 0) h.m_id = g_nextVoiceId.fetch_add(1, std::memory_order_relaxed);
     h.m_clipRate = _clip.frequency();
     h.m_clipSamples = _clip.samples();
+    // Positions are in the clip's samples; a source converted ahead of time counts in its own.
+    h.m_sourceScale = static_cast<double>(_clip.frequency()) / static_cast<double>(source->rate());
     h.m_status = std::make_shared<audio_detail::VoiceStatus>();
     auto voice = std::make_unique<audio_detail::Voice>(h.m_id, std::move(source), m_settings.sampleRate, h.m_status, _clip.name());
     const std::int64_t start = std::clamp<std::int64_t>(_params.startSample, 0, h.m_clipSamples);
-    if (start > 0) voice->Seek(start);
+    if (start > 0) voice->Seek(h.ToSourceFrame(start));
     h.m_status->position.store(static_cast<double>(start), std::memory_order_relaxed);
     voice->volume = std::max(0.f, _params.volume);
     voice->loop = _params.loop;
@@ -257,7 +274,7 @@ void AudioSystem::SetPaused(VoiceHandle& _voice, bool _paused) {
 void AudioSystem::Seek(VoiceHandle& _voice, std::int64_t _sample) {
     if (!_voice.valid()) return;
     const std::int64_t s = std::clamp<std::int64_t>(_sample, 0, _voice.m_clipSamples);
-    Command(_voice, static_cast<int>(MixerCommand::Kind::Seek), s, 0.f, false);
+    Command(_voice, static_cast<int>(MixerCommand::Kind::Seek), _voice.ToSourceFrame(s), 0.f, false);
     _voice.m_seekSeq = _voice.m_seq;
     _voice.m_seekTarget = static_cast<double>(s);
 }
@@ -285,7 +302,9 @@ double AudioSystem::PositionSamples(const VoiceHandle& _voice) const {
     if (!_voice.valid()) return 0.0;
     // Sequence numbers only grow, so "applied before the seek" means the mixer has not seen it yet.
     if (_voice.m_status->appliedSeq.load(std::memory_order_acquire) < _voice.m_seekSeq) return _voice.m_seekTarget;
-    return _voice.m_status->position.load(std::memory_order_relaxed);
+    const double position = _voice.m_status->position.load(std::memory_order_relaxed);
+    // The converted clip's last frame may reach a little past the clip's own end.
+    return _voice.m_sourceScale == 1.0 ? position : std::min(position * _voice.m_sourceScale, static_cast<double>(_voice.m_clipSamples));
 }
 
 }  // namespace engine

@@ -29,6 +29,9 @@ struct AudioSettings {
     int sampleRate = 48000;
     /// 1 or 2.
     int channels = 2;
+    /// Null sink only: decode and mix every voice although the sound is thrown away. Off, voices only
+    /// advance (positions, loops, scheduled starts and ends exactly as mixed), which costs next to nothing.
+    bool nullMixes = false;
 };
 
 /// How a voice starts.
@@ -60,6 +63,10 @@ private:
     std::uint32_t m_id = 0;
     int m_clipRate = 0;
     std::int64_t m_clipSamples = 0;
+    double m_sourceScale = 1.0;  // clip samples per source frame
+    std::int64_t ToSourceFrame(std::int64_t _clipSample) const {
+        return m_sourceScale == 1.0 ? _clipSample : static_cast<std::int64_t>(static_cast<double>(_clipSample) / m_sourceScale + 0.5);
+    }
     std::shared_ptr<audio_detail::VoiceStatus> m_status;
     std::uint32_t m_seq = 0;
     std::uint32_t m_seekSeq = 0;
@@ -88,6 +95,8 @@ public:
     int sampleRate() const { return m_settings.sampleRate; }
     /// Output channels: 1 or 2.
     int channels() const { return m_settings.channels; }
+    /// True when nothing is heard and nothing is mixed: the null sink without nullMixes.
+    bool silent() const { return m_settings.sink == AudioSettings::Null && !m_settings.nullMixes; }
 
     /// Seconds of audio mixed since the system was created: the clock that scheduled plays and ends use.
     double DspTime() const;
@@ -126,6 +135,10 @@ public:
     /// Answers false and writes silence on the device sink, whose mixing belongs to the audio thread.
     bool MixForTest(float* _out, int _frames);
 
+    /// Null sink only: advances the voices by `_frames` output frames as a frame's end does (silently unless
+    /// nullMixes). False on the device sink.
+    bool AdvanceForTest(std::int64_t _frames);
+
     /// Null sink: advances the voices by this frame's real time. Both sinks: frees ended voices, reports decode errors.
     void OnFrameEnd() override;
     /// After the other services: the frame is finished when the null sink advances.
@@ -137,8 +150,10 @@ private:
     void Submit(audio_detail::MixerCommand&& _command);
     void Command(VoiceHandle& _voice, int _kind, std::int64_t _frame, float _value, bool _flag);
     /// Carries out queued commands, mixes and publishes the clock. `_realtime`: never wait for the queue lock.
+    /// `_out` null: the voices only advance.
     void MixInto(float* _out, int _frames, bool _realtime);
     void CollectRetired();
+    void AdvanceNull(std::int64_t _frames);
     static void DeviceCallback(void* _user, unsigned char* _stream, int _len);
 
     AudioSettings m_settings;

@@ -57,3 +57,52 @@ std::shared_ptr<PcmData> DecodeAll(VorbisStream& _stream, std::int64_t _maxFrame
 }
 
 }  // namespace engine::audio_detail
+
+namespace engine::audio_detail {
+
+std::shared_ptr<PcmData> Resample(const PcmData& _pcm, int _rate) {
+    auto out = std::make_shared<PcmData>();
+    out->rate = _rate;
+    out->channels = _pcm.channels;
+    if (_pcm.frames <= 0 || _rate <= 0 || _pcm.rate <= 0) return out;
+    const int ch = _pcm.channels;
+    // Frames the voice's loop makes: one per step while the play position is inside the clip.
+    const double step = static_cast<double>(_pcm.rate) / static_cast<double>(_rate);
+    std::int64_t count = 0;
+    {
+        std::int64_t cur = 0;
+        double frac = 0.0;
+        while (cur < _pcm.frames) {
+            ++count;
+            frac += step;
+            while (frac >= 1.0) {
+                frac -= 1.0;
+                ++cur;
+            }
+        }
+    }
+    out->frames = count;
+    out->samples.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(ch));
+    const float* in = _pcm.samples.data();
+    float* o = out->samples.data();
+    // The voice's interpolation: the frame under the play position and the next, the fraction in double.
+    std::int64_t cur = 0;
+    double frac = 0.0;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const float t = static_cast<float>(frac);
+        const float* a = in + cur * ch;
+        const bool last = cur + 1 >= _pcm.frames;
+        for (int c = 0; c < ch; ++c) {
+            const float x = a[c], y = last ? 0.f : a[ch + c];
+            *o++ = x + (y - x) * t;
+        }
+        frac += step;
+        while (frac >= 1.0) {
+            frac -= 1.0;
+            ++cur;
+        }
+    }
+    return out;
+}
+
+}  // namespace engine::audio_detail

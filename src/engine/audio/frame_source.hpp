@@ -59,6 +59,10 @@ private:
     VorbisStream m_stream;
 };
 
+/// `_pcm` at another rate, by the same linear interpolation a playing voice uses, so a voice playing the
+/// result at `_rate` makes the frames it would have made from `_pcm`.
+std::shared_ptr<PcmData> Resample(const PcmData& _pcm, int _rate);
+
 /// Decodes a whole stream into PCM (at most `_maxFrames` frames). Null with `_error` set when nothing decodes;
 /// a stream damaged part-way answers the frames before the damage and also sets `_error`.
 std::shared_ptr<PcmData> DecodeAll(VorbisStream& _stream, std::int64_t _maxFrames, std::string& _error);

@@ -60,6 +60,7 @@ bool Voice::Pull(float* _frame, std::int64_t& _index) {
 }
 
 int Voice::Render(float* _out, int _frames) {
+    if (m_skipping) EndSkipping();
     if (m_direct) return ReadWrapping(_out, _frames);
     if (!m_primed) {
         Pull(m_cur, m_curIndex);
@@ -88,10 +89,83 @@ int Voice::Render(float* _out, int _frames) {
 
 void Voice::Seek(std::int64_t _frame) {
     if (_frame < 0) _frame = 0;
-    if (!m_source->Seek(_frame)) status->decodeError.store(true, std::memory_order_relaxed);
+    // A skipping voice moves only its index; the source follows when it is next heard.
+    if (!m_skipping && !m_source->Seek(_frame)) status->decodeError.store(true, std::memory_order_relaxed);
     m_readIndex = _frame;
     m_primed = false;
     m_chunkPos = m_chunkLen = 0;
+}
+
+void Voice::BeginSkipping() {
+    // Frames already read ahead into the chunk come next; from here on the index alone tells where.
+    if (m_primed && m_chunkPos < m_chunkLen) {
+        m_readIndex -= m_chunkLen - m_chunkPos;
+        if (m_readIndex < 0) m_readIndex += m_source->length();
+    }
+    m_chunkPos = m_chunkLen = 0;
+    m_skipping = true;
+}
+
+void Voice::EndSkipping() {
+    m_skipping = false;
+    std::int64_t from = m_readIndex;
+    const bool between = !m_direct && m_primed && m_curIndex >= 0;
+    // Interpolation needs the samples of the two frames it stands between; the fraction is kept.
+    if (between) from = m_curIndex;
+    if (!m_source->Seek(from)) status->decodeError.store(true, std::memory_order_relaxed);
+    m_readIndex = from;
+    if (between) {
+        Pull(m_cur, m_curIndex);
+        Pull(m_next, m_nextIndex);
+    }
+}
+
+int Voice::SkipWrapping(int _frames) {
+    const std::int64_t length = m_source->length();
+    int done = 0;
+    bool wrappedEmpty = false;
+    while (done < _frames) {
+        const int got = static_cast<int>(std::clamp<std::int64_t>(length - m_readIndex, 0, _frames - done));
+        done += got;
+        m_readIndex += got;
+        if (done == _frames) break;
+        if (!loop || (got == 0 && wrappedEmpty)) break;
+        wrappedEmpty = got == 0;
+        m_readIndex = 0;
+    }
+    return done;
+}
+
+bool Voice::SkipPull(std::int64_t& _index) {
+    if (SkipWrapping(1) != 1) {
+        _index = -1;
+        return false;
+    }
+    _index = m_readIndex - 1;
+    return true;
+}
+
+int Voice::Skip(int _frames) {
+    if (!m_skipping) BeginSkipping();
+    if (m_direct) return SkipWrapping(_frames);
+    if (!m_primed) {
+        SkipPull(m_curIndex);
+        SkipPull(m_nextIndex);
+        m_frac = 0.0;
+        m_primed = true;
+    }
+    int i = 0;
+    for (; i < _frames; ++i) {
+        if (m_curIndex < 0) break;
+        m_frac += m_step;
+        while (m_frac >= 1.0) {
+            m_frac -= 1.0;
+            m_curIndex = m_nextIndex;
+            if (m_curIndex < 0) break;
+            SkipPull(m_nextIndex);
+        }
+    }
+    return i;
 }
 
 double Voice::Position() const {
@@ -147,8 +221,16 @@ void Mixer::Mix(float* _out, int _frames) {
     }
 }
 
+void Mixer::Advance(int _frames) {
+    while (_frames > 0) {
+        const int n = std::min(_frames, kMaxBlock);
+        MixBlock(nullptr, n);
+        _frames -= n;
+    }
+}
+
 void Mixer::MixBlock(float* _out, int _frames) {
-    std::memset(_out, 0, sizeof(float) * 2 * static_cast<std::size_t>(_frames));
+    if (_out) std::memset(_out, 0, sizeof(float) * 2 * static_cast<std::size_t>(_frames));
     const std::int64_t blockStart = m_clock;
     for (auto& vp : m_voices) {
         Voice& v = *vp;
@@ -171,6 +253,13 @@ void Mixer::MixBlock(float* _out, int _frames) {
                 endsHere = true;
             }
         }
+        if (!_out) {
+            const int got = v.Skip(count);
+            v.gain = v.volume;
+            if (got < count || endsHere) v.ended = true;
+            v.status->position.store(v.Position(), std::memory_order_relaxed);
+            continue;
+        }
         const int got = v.Render(m_scratch.data(), count);
         // Ramp volume changes over the block so they do not click.
         const float g0 = v.gain < 0.f ? v.volume : v.gain;
@@ -190,7 +279,9 @@ void Mixer::MixBlock(float* _out, int _frames) {
         if (got < count || endsHere) v.ended = true;
         v.status->position.store(v.Position(), std::memory_order_relaxed);
     }
-    if (m_master != 1.f || m_masterTarget != 1.f) {
+    if (!_out) {
+        m_master = m_masterTarget;
+    } else if (m_master != 1.f || m_masterTarget != 1.f) {
         const float dm = (m_masterTarget - m_master) / static_cast<float>(_frames);
         float m = m_master;
         for (int i = 0; i < _frames; ++i, m += dm) {

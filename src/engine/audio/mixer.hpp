@@ -30,6 +30,9 @@ public:
     /// Renders up to `_frames` stereo frames at the output rate into `_out` (overwritten).
     /// Answers the frames made before the clip ran out (looping voices wrap instead).
     int Render(float* _out, int _frames);
+    /// Advances exactly as Render would, position, wraps and end included, without decoding or resampling
+    /// anything (nobody listens). A later Render carries on from the same place.
+    int Skip(int _frames);
     /// Moves to a frame of the clip's own rate.
     void Seek(std::int64_t _frame);
     /// Play position in clip frames.
@@ -50,6 +53,11 @@ public:
 private:
     bool Pull(float* _frame, std::int64_t& _index);
     int ReadWrapping(float* _out, int _frames);
+    // Skip's counterparts of Pull and ReadWrapping: the same indices, no samples.
+    bool SkipPull(std::int64_t& _index);
+    int SkipWrapping(int _frames);
+    void BeginSkipping();
+    void EndSkipping();
 
     std::unique_ptr<FrameSource> m_source;
     double m_step = 1.0;  // clip frames per output frame
@@ -65,6 +73,8 @@ private:
     std::vector<float> m_chunk;
     int m_chunkPos = 0;
     int m_chunkLen = 0;
+    // While skipping, m_readIndex is the next clip frame a Pull would give and the source is left behind.
+    bool m_skipping = false;
 };
 
 /// A request from the main thread; carried out at the start of the next mixed block.
@@ -91,6 +101,8 @@ public:
     void Apply(MixerCommand&& _command);
     /// Mixes `_frames` stereo frames into `_out` (overwritten) and advances the clock.
     void Mix(float* _out, int _frames);
+    /// Advances the clock and every voice by `_frames` exactly as Mix would, without making any sound.
+    void Advance(int _frames);
     /// Output frames mixed so far.
     std::int64_t clock() const { return m_clock; }
     /// Output rate in Hz.
@@ -103,6 +115,7 @@ public:
     std::vector<std::unique_ptr<Voice>>& retired() { return m_retired; }
 
 private:
+    /// `_out` null: advance silently.
     void MixBlock(float* _out, int _frames);
     Voice* Find(std::uint32_t _id);
 

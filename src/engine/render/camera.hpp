@@ -20,7 +20,9 @@ class RenderTarget;
 /// Cameras draw in ascending depth; z never clips and never sorts.
 class Camera : public Component {
 public:
-    enum class ClearFlags { SolidColor = 0, Nothing = 1 };
+    /// SolidColor clears colour (and depth); Depth clears only depth, so the cameras below show through;
+    /// Nothing leaves the target as it is.
+    enum class ClearFlags { SolidColor = 0, Nothing = 1, Depth = 2 };
 
     /// A camera with size 5, blue-grey background, depth 0, full viewport.
     Camera();
@@ -48,6 +50,11 @@ public:
     /// Only renderers whose entity layer bit is set are drawn (default: all).
     unsigned cullingMask() const { return m_CullingMask; }
     void SetCullingMask(unsigned _m) { m_CullingMask = _m; }
+    /// Keeps what the camera drew in a render target of its own and shows that again while nothing it draws
+    /// has changed (backdrops that never move). Only a full-viewport camera with an opaque clear colour
+    /// and no particles or command lists uses it; the others draw as usual.
+    bool cacheStatic() const { return m_CacheStatic; }
+    void SetCacheStatic(bool _on) { m_CacheStatic = _on; }
     /// Where this camera draws; null draws to the screen.
     const std::shared_ptr<RenderTarget>& targetTexture() const { return m_target; }
     void SetTargetTexture(std::shared_ptr<RenderTarget> _target) { m_target = std::move(_target); }
@@ -91,6 +98,7 @@ private:
     float m_Depth = 0.f;
     glm::vec4 m_Rect{0.f, 0.f, 1.f, 1.f};
     unsigned m_CullingMask = 0xffffffffu;
+    bool m_CacheStatic = false;
     float m_NearClip = -1000.f;
     float m_FarClip = 1000.f;
     std::shared_ptr<RenderTarget> m_target;

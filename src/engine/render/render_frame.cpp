@@ -1,7 +1,10 @@
 // The per-frame drawing of the render system: cameras, particles, command lists, screen quads, screenshots.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cmath>
+#include <cstring>
 
 #include <SDL2/SDL.h>
 #include "engine/render/gl_api.hpp"
@@ -13,6 +16,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/command_list.hpp"
 #include "engine/render/particle_system.hpp"
@@ -116,22 +120,20 @@ void RenderSystem::Impl::AddParticles(const ParticleSystem& _ps) {
     }
 }
 
-int RenderSystem::Impl::DrawCamera(Camera& _camera, RenderStats& _stats) {
-    const auto& target = _camera.targetTexture();
-    const unsigned fb = target ? target->framebuffer() : 0u;
-    if (target && !fb) return 0;
-    const glm::vec2 size = _camera.targetSize();
-    const glm::vec4 pr = _camera.pixelRect();
-    glBindFramebuffer(GL_FRAMEBUFFER, fb);
-    glViewport(GLint(pr.x), GLint(pr.y), GLsizei(pr.z), GLsizei(pr.w));
-    if (_camera.clearFlags() == Camera::ClearFlags::SolidColor) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(GLint(pr.x), GLint(pr.y), GLsizei(pr.z), GLsizei(pr.w));
-        const Color bg = _camera.backgroundColor();
-        glClearColor(bg.r, bg.g, bg.b, bg.a);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
+void RenderSystem::Impl::ClearViewport(Camera::ClearFlags _flags, const Color& _color, const glm::vec4& _pr) {
+    if (_flags == Camera::ClearFlags::Nothing) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint(_pr.x), GLint(_pr.y), GLsizei(_pr.z), GLsizei(_pr.w));
+    if (_flags == Camera::ClearFlags::SolidColor) {
+        glClearColor(_color.r, _color.g, _color.b, _color.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
     }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+int RenderSystem::Impl::DrawCameraContent(const Camera& _camera, const glm::mat4& _vp, const glm::vec2& _size, RenderStats& _stats) {
     glm::vec2 vmin, vmax;
     _camera.WorldRect(vmin, vmax);
     const unsigned mask = _camera.cullingMask();
@@ -143,14 +145,98 @@ int RenderSystem::Impl::DrawCamera(Camera& _camera, RenderStats& _stats) {
         if (AddSprite(*sr, nullptr, vmin, vmax, true)) ++_stats.sprites;
     }
     for (ParticleSystem* ps : RenderRegistry::Get().particles.items()) {
-        if (!ps->IsAlive() || !(mask & (1u << (ps->entity().layer() & 31)))) continue;
+        if (!ps->IsAlive() || ps->drawnByCanvas() || !(mask & (1u << (ps->entity().layer() & 31)))) continue;
         AddParticles(*ps);
         _stats.particles += static_cast<int>(ps->particleCount());
     }
-    const glm::mat4 vp = _camera.viewProjection();
     _stats.prepareMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    int calls = batcher->Flush(vp, size, globals);
+    const int calls = batcher->Flush(_vp, _size, globals);
     _stats.prepareMs += batcher->lastSortMs();
+    return calls;
+}
+
+namespace {
+
+void Mix(std::uint64_t& _h, std::uint64_t _v) {
+    _h ^= _v + 0x9e3779b97f4a7c15ull + (_h << 6) + (_h >> 2);
+}
+
+void MixFloats(std::uint64_t& _h, const float* _f, int _n) {
+    for (int i = 0; i < _n; ++i) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &_f[i], sizeof bits);
+        Mix(_h, bits);
+    }
+}
+
+}  // namespace
+
+bool RenderSystem::Impl::CacheSignature(const Camera& _camera, const glm::mat4& _vp, const glm::vec2& _size, std::uint64_t& _sig) const {
+    if (!_camera.commandLists().empty() || _camera.rect() != glm::vec4(0.f, 0.f, 1.f, 1.f)) return false;
+    if (_camera.clearFlags() != Camera::ClearFlags::SolidColor || _camera.backgroundColor().a < 1.f) return false;
+    const unsigned mask = _camera.cullingMask();
+    std::uint64_t h = 1469598103934665603ull;
+    for (ParticleSystem* ps : RenderRegistry::Get().particles.items())
+        if (ps->IsAlive() && (mask & (1u << (ps->entity().layer() & 31))) && ps->particleCount() > 0) return false;
+    MixFloats(h, &_vp[0][0], 16);
+    MixFloats(h, &_size.x, 2);
+    const Color bg = _camera.backgroundColor();
+    Mix(h, PackColor(bg.r, bg.g, bg.b, bg.a));
+    Mix(h, SpriteLibrary::Generation() * 131u + TextureCache::Generation());
+    Mix(h, mask);
+    for (const SpriteRenderer* sr : RenderRegistry::Get().sprites.items()) {
+        if (!sr->IsAlive() || !(mask & (1u << (sr->entity().layer() & 31)))) continue;
+        Mix(h, sr->InstanceId());
+        Mix(h, sr->transform().version());
+        Mix(h, sr->m_spriteRevision);
+        Mix(h, (sr->m_FlipX ? 1u : 0u) | (sr->m_FlipY ? 2u : 0u));
+        Mix(h, PackColor(sr->m_Color.r, sr->m_Color.g, sr->m_Color.b, sr->m_Color.a));
+        Mix(h, std::uint64_t(std::uint32_t(sr->m_SortingLayer)) << 32 | std::uint32_t(sr->m_SortingOrder));
+        Mix(h, sr->m_Material.ContentHash());
+    }
+    _sig = h;
+    return true;
+}
+
+int RenderSystem::Impl::DrawCamera(Camera& _camera, RenderStats& _stats) {
+    const auto& target = _camera.targetTexture();
+    const unsigned fb = target ? target->framebuffer() : 0u;
+    if (target && !fb) return 0;
+    const glm::vec2 size = _camera.targetSize();
+    const glm::vec4 pr = _camera.pixelRect();
+    const glm::mat4 vp = _camera.viewProjection();
+    std::uint64_t sig = 0;
+    if (_camera.cacheStatic() && CacheSignature(_camera, vp, size, sig)) {
+        // Drawn once into a target of its own, then copied while nothing it shows changes: one opaque copy
+        // instead of every layer blended again.
+        CameraCache& cache = cameraCaches[_camera.InstanceId()];
+        cache.used = true;
+        const int w = int(size.x), h = int(size.y);
+        int calls = 0;
+        if (!cache.target || cache.target->width() != w || cache.target->height() != h || !cache.target->framebuffer()) {
+            cache.target = RenderTarget::Create(w, h, Texture::Filter::Point);
+            cache.valid = false;
+        }
+        if (!cache.target->framebuffer()) return 0;
+        if (!cache.valid || cache.signature != sig) {
+            glBindFramebuffer(GL_FRAMEBUFFER, cache.target->framebuffer());
+            glViewport(0, 0, w, h);
+            ClearViewport(Camera::ClearFlags::SolidColor, _camera.backgroundColor(), {0.f, 0.f, size.x, size.y});
+            calls += DrawCameraContent(_camera, vp, size, _stats);
+            cache.signature = sig;
+            cache.valid = true;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cache.target->framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fb);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        glViewport(GLint(pr.x), GLint(pr.y), GLsizei(pr.z), GLsizei(pr.w));
+        return calls + 1;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    glViewport(GLint(pr.x), GLint(pr.y), GLsizei(pr.z), GLsizei(pr.w));
+    ClearViewport(_camera.clearFlags(), _camera.backgroundColor(), pr);
+    int calls = DrawCameraContent(_camera, vp, size, _stats);
     for (const auto& list : _camera.commandLists())
         if (list) calls += Execute(*list, fb, size, pr, vp);
     return calls;
@@ -239,11 +325,9 @@ int RenderSystem::Impl::DrawScreenQuads(int _width, int _height) {
     std::shared_ptr<Texture> white = TextureCache::White();
     std::uint64_t seq = 0;
     for (const ScreenQuad& q : screenQuads) {
-        const glm::vec3 world[4] = {{q.rect.x, q.rect.y, 0.f}, {q.rect.x + q.rect.z, q.rect.y, 0.f}, {q.rect.x + q.rect.z, q.rect.y + q.rect.w, 0.f},
-                                    {q.rect.x, q.rect.y + q.rect.w, 0.f}};
+        const glm::vec3 world[4] = {{q.corners[0], 0.f}, {q.corners[1], 0.f}, {q.corners[2], 0.f}, {q.corners[3], 0.f}};
         const glm::vec2 uvs[4] = {{q.uv.x, q.uv.w}, {q.uv.z, q.uv.w}, {q.uv.z, q.uv.y}, {q.uv.x, q.uv.y}};
-        glm::vec4 lr = q.local;
-        if (lr == glm::vec4(0.f)) lr = {-q.rect.z * 0.5f, -q.rect.w * 0.5f, q.rect.z * 0.5f, q.rect.w * 0.5f};
+        const glm::vec4 lr = q.local;
         const glm::vec2 local[4] = {{lr.x, lr.y}, {lr.z, lr.y}, {lr.z, lr.w}, {lr.x, lr.w}};
         BatchVertex* v = batcher->Add(0, q.order, &q.material, q.texture ? q.texture.get() : white.get(), 1, seq++);
         FillQuad(v, world, uvs, PackColor(q.color.r, q.color.g, q.color.b, q.color.a), local);
@@ -281,7 +365,10 @@ void RenderSystem::OnRender() {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     int calls = 0;
+    for (auto& [id, cache] : im.cameraCaches) cache.used = false;
     for (Camera* c : cameras) calls += im.DrawCamera(*c, m_stats);
+    // A camera that is gone (or stopped caching) frees its picture.
+    std::erase_if(im.cameraCaches, [](const auto& _e) { return !_e.second.used; });
     m_stats.cameras = static_cast<int>(cameras.size());
     const glm::vec4 full(0.f, 0.f, float(m_width), float(m_height));
     for (const auto& list : im.lists)
@@ -295,12 +382,21 @@ void RenderSystem::OnRender() {
         int w = 0, h = 0;
         ReadFrame(rgba, w, h);
         for (const auto& path : im.screenshots) {
-            if (stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) Log::Info("screenshot written: " + path);
-            else Log::Error("screenshot " + path + ": cannot write the PNG");
+            errno = 0;
+            if (stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+                Log::Info("screenshot written: " + path);
+            } else {
+                const std::string why = "screenshot " + path + ": cannot write the PNG" + (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
+                Log::Error(why);
+                Application::ReportFailure(why);
+            }
         }
         im.screenshots.clear();
     }
     if (m_mode == RenderSettings::Window && im.window) SDL_GL_SwapWindow(im.window);
+    // Nothing presents an offscreen frame, so the driver would queue frame after frame (memory grows, and
+    // timings measure the queue); finishing keeps one frame in flight. Windows finish only when asked.
+    if (m_mode == RenderSettings::Offscreen || im.finishFrames) glFinish();
 }
 
 }  // namespace engine

@@ -47,6 +47,7 @@ void RenderSystem::Impl::Shutdown() {
     if (context) {
         SDL_GL_MakeCurrent(window, context);
         batcher.reset();
+        cameraCaches.clear();
         screenQuads.clear();
         passTextures.clear();
         globals = {};
@@ -107,6 +108,8 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderSettings& _settin
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    // Sprites never depth-test; a depth buffer would only cost clears and memory.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (_settings.mode == RenderSettings::Window) {
         flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -175,6 +178,8 @@ void RenderSystem::SetFullscreen(bool _on) {
     Screen::SetSize(m_width, m_height);
 }
 
+void RenderSystem::SetFinishFrames(bool _on) { m_impl->finishFrames = _on; }
+
 bool RenderSystem::RequestScreenshot(const std::string& _path) {
     if (!hasGL()) {
         Log::Error("screenshot " + _path + ": the null renderer has no pixels");
@@ -212,7 +217,22 @@ void RenderSystem::RemoveCommandList(const std::shared_ptr<CommandList>& _list) 
 void RenderSystem::DrawScreenQuad(const glm::vec4& _rect, const std::shared_ptr<Texture>& _texture, const glm::vec4& _uv, const Color& _color,
                                   const Material* _material, int _order, const glm::vec4& _localRect) {
     if (!hasGL()) return;
-    m_impl->screenQuads.push_back({_rect, _uv, _localRect, _texture, _color, _material ? *_material : Material(), _order});
+    glm::vec4 local = _localRect;
+    if (local == glm::vec4(0.f)) local = {-_rect.z * 0.5f, -_rect.w * 0.5f, _rect.z * 0.5f, _rect.w * 0.5f};
+    m_impl->screenQuads.push_back({{{_rect.x, _rect.y}, {_rect.x + _rect.z, _rect.y}, {_rect.x + _rect.z, _rect.y + _rect.w}, {_rect.x, _rect.y + _rect.w}},
+                                   _uv, local, _texture, _color, _material ? *_material : Material(), _order});
+}
+
+void RenderSystem::DrawScreenQuad(const glm::vec2 (&_corners)[4], const std::shared_ptr<Texture>& _texture, const glm::vec4& _uv, const Color& _color,
+                                  const Material* _material, int _order, const glm::vec4& _localRect) {
+    if (!hasGL()) return;
+    glm::vec4 local = _localRect;
+    if (local == glm::vec4(0.f)) {
+        const glm::vec2 lo = glm::min(glm::min(_corners[0], _corners[1]), glm::min(_corners[2], _corners[3]));
+        const glm::vec2 hi = glm::max(glm::max(_corners[0], _corners[1]), glm::max(_corners[2], _corners[3]));
+        local = {-(hi.x - lo.x) * 0.5f, -(hi.y - lo.y) * 0.5f, (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f};
+    }
+    m_impl->screenQuads.push_back({{_corners[0], _corners[1], _corners[2], _corners[3]}, _uv, local, _texture, _color, _material ? *_material : Material(), _order});
 }
 
 }  // namespace engine

@@ -1,21 +1,24 @@
 #pragma once
 // Render-folder internal: the GL side of the render system, shared by its source files.
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <SDL2/SDL.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sprite_batcher.hpp"
 
 namespace engine {
 
-class Camera;
 class CommandList;
+class RenderTarget;
 class ParticleSystem;
 class SpriteRenderer;
 
@@ -24,13 +27,15 @@ struct RenderSystem::Impl {
     SDL_GLContext context = nullptr;
     bool videoInit = false;
     bool fullscreen = false;
+    bool finishFrames = false;
     int eventToken = -1;
     std::unique_ptr<SpriteBatcher> batcher;
     GlobalUniforms globals;
     std::vector<std::string> screenshots;
     std::vector<std::shared_ptr<CommandList>> lists;
     struct ScreenQuad {
-        glm::vec4 rect, uv, local;
+        glm::vec2 corners[4];  // bottom-left, bottom-right, top-right, top-left in pixels
+        glm::vec4 uv, local;
         std::shared_ptr<Texture> texture;
         Color color;
         Material material;
@@ -39,6 +44,14 @@ struct RenderSystem::Impl {
     std::vector<ScreenQuad> screenQuads;
     std::shared_ptr<Texture> frameHold;  // keeps textures resolved during a pass alive until its flush
     std::vector<std::shared_ptr<Texture>> passTextures;
+    /// The kept pictures of static-cached cameras, by camera instance id.
+    struct CameraCache {
+        std::shared_ptr<RenderTarget> target;
+        std::uint64_t signature = 0;
+        bool valid = false;
+        bool used = false;
+    };
+    std::unordered_map<std::uint64_t, CameraCache> cameraCaches;
 
     void Shutdown();
     /// Adds a sprite renderer's quad (with `_material`, or its own) when it overlaps the view rectangle.
@@ -47,6 +60,11 @@ struct RenderSystem::Impl {
     /// Runs a command list; `_fb`/`_size`/`_viewport` are the camera's target, `_viewProj` its matrix.
     int Execute(const CommandList& _list, unsigned _fb, const glm::vec2& _size, const glm::vec4& _viewport, const glm::mat4& _viewProj);
     int DrawCamera(Camera& _camera, RenderStats& _stats);
+    /// Sprites and particles the camera sees, into the bound framebuffer.
+    int DrawCameraContent(const Camera& _camera, const glm::mat4& _vp, const glm::vec2& _size, RenderStats& _stats);
+    /// A digest of everything a static-cached camera would draw; false when it cannot be cached this frame.
+    bool CacheSignature(const Camera& _camera, const glm::mat4& _vp, const glm::vec2& _size, std::uint64_t& _sig) const;
+    static void ClearViewport(Camera::ClearFlags _flags, const Color& _color, const glm::vec4& _pixelRect);
     int DrawScreenQuads(int _width, int _height);
 };
 

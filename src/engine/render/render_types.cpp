@@ -54,14 +54,15 @@ void RegisterRenderTypes() {
         .Field("m_SortingOrder", &SpriteRenderer::m_SortingOrder)
         .Field("m_Material", &SpriteRenderer::m_Material);
 
-    reg.AddEnum<Camera::ClearFlags>({{"SolidColor", 0}, {"Nothing", 1}});
+    reg.AddEnum<Camera::ClearFlags>({{"SolidColor", 0}, {"Nothing", 1}, {"Depth", 2}});
     reg.AddComponent<Camera>("Camera")
         .Field("m_OrthographicSize", &Camera::m_OrthographicSize)
         .Field("m_BackgroundColor", &Camera::m_BackgroundColor)
         .Field("m_ClearFlags", &Camera::m_ClearFlags)
         .Field("m_Depth", &Camera::m_Depth)
         .Field("m_Rect", &Camera::m_Rect)
-        .Field("m_CullingMask", &Camera::m_CullingMask);
+        .Field("m_CullingMask", &Camera::m_CullingMask)
+        .Field("m_CacheStatic", &Camera::m_CacheStatic);
 
     reg.AddStruct<ParticleBurst>("ParticleBurst")
         .Field("time", &ParticleBurst::time)

@@ -86,13 +86,24 @@ void SpriteBatcher::EnsureIndices(std::uint32_t _quads) {
     m_indexQuads = n;
 }
 
-void SpriteBatcher::ApplyState(const Material* _material) {
+bool SpriteBatcher::KeepsOpaque(const Material* _material) {
+    if (!_material) return true;
+    if (_material->shader() != Material::kDefaultShader) return false;
+    if (_material->GetFloat("_Blend", 0.f) > 0.5f) return false;
+    return !_material->HasColor("_Color") || _material->GetColor("_Color").a >= 1.f;
+}
+
+void SpriteBatcher::ApplyState(const Material* _material, bool _opaque) {
     const int cull = _material ? static_cast<int>(_material->GetFloat("_Cull", 0.f) + 0.5f) : 0;
     if (cull == 1 || cull == 2) {
         glEnable(GL_CULL_FACE);
         glCullFace(cull == 1 ? GL_FRONT : GL_BACK);
     } else {
         glDisable(GL_CULL_FACE);
+    }
+    if (_opaque) {
+        glDisable(GL_BLEND);
+        return;
     }
     const bool additive = _material && _material->GetFloat("_Blend", 0.f) > 0.5f;
     glEnable(GL_BLEND);
@@ -193,6 +204,9 @@ int SpriteBatcher::Flush(const glm::mat4& _viewProj, const glm::vec2& _targetSiz
     for (std::uint32_t idx : m_order) {
         Item& it = m_items[idx];
         const std::size_t n = std::size_t(it.quadCount) * 4;
+        // Opaque texture, opaque vertex colours, a material that keeps them: no blending needed.
+        it.opaque = it.texture && it.texture->opaque() && KeepsOpaque(it.material);
+        for (std::size_t v = 0; v < n && it.opaque; ++v) it.opaque = (m_staging[std::size_t(it.firstQuad) * 4 + v].color >> 24) == 0xffu;
         std::memcpy(&m_upload[cursor], &m_staging[std::size_t(it.firstQuad) * 4], n * sizeof(BatchVertex));
         it.firstQuad = static_cast<std::uint32_t>(cursor / 4);
         cursor += n;
@@ -219,7 +233,7 @@ int SpriteBatcher::Flush(const glm::mat4& _viewProj, const glm::vec2& _targetSiz
         // Neighbours merge when material content and texture match; layer/order only decide the sequence.
         while (j < m_order.size()) {
             const Item& next = m_items[m_order[j]];
-            if (next.materialHash != first.materialHash || next.textureId != first.textureId) break;
+            if (next.materialHash != first.materialHash || next.textureId != first.textureId || next.opaque != first.opaque) break;
             if (next.material != first.material && next.material && first.material && !next.material->SameAs(*first.material)) break;
             quads += next.quadCount;
             ++j;
@@ -231,7 +245,7 @@ int SpriteBatcher::Flush(const glm::mat4& _viewProj, const glm::vec2& _targetSiz
             bound = &prog;
         }
         ApplyUniforms(prog, first.material, first.texture, _viewProj, _targetSize, _globals);
-        ApplyState(first.material);
+        ApplyState(first.material, first.opaque);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(std::size_t(first.firstQuad) * 6 * sizeof(std::uint32_t)));
         ++calls;

@@ -55,8 +55,12 @@ public:
     /// Binds a program's uniforms from a material, the globals and engine values; shared with full-screen passes.
     static void ApplyUniforms(const ShaderProgram& _program, const Material* _material, const Texture* _mainTex, const glm::mat4& _viewProj,
                               const glm::vec2& _targetSize, const GlobalUniforms& _globals);
-    /// Cull and blend state from the material's "_Cull" (0 off, 1 front, 2 back) and "_Blend" (0 alpha, 1 additive).
-    static void ApplyState(const Material* _material);
+    /// Cull and blend state from the material's "_Cull" (0 off, 1 front, 2 back) and "_Blend" (0 alpha, 1 additive);
+    /// `_opaque` turns blending off (the result is the same for fully opaque pixels, and cheaper).
+    static void ApplyState(const Material* _material, bool _opaque = false);
+    /// True when a material cannot make an opaque texture translucent: the plain sprite shader, no additive
+    /// blend and no tint below full alpha.
+    static bool KeepsOpaque(const Material* _material);
 
 private:
     struct Item {
@@ -65,6 +69,7 @@ private:
         const Material* material;
         const Texture* texture;
         std::uint32_t firstQuad, quadCount;
+        bool opaque;
     };
     void EnsureIndices(std::uint32_t _quads);
 

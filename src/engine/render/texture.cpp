@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "engine/render/gl_api.hpp"
-#include <stb_image.h>
 
 #include "engine/core/log.hpp"
+#include "engine/io/file_system.hpp"
 #include "engine/render/gl_context.hpp"
+#include "engine/render/image_decoder.hpp"
 #include "engine/render/render_target.hpp"
 #include "engine/render/texture_cache.hpp"
 
@@ -67,7 +68,14 @@ std::shared_ptr<Texture> TextureCache::FromPixels(int _width, int _height, const
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    return std::make_shared<Texture>(_width, _height, h, std::move(_path), _placeholder);
+    auto tex = std::make_shared<Texture>(_width, _height, h, std::move(_path), _placeholder);
+    if (_rgba) {
+        const std::size_t n = std::size_t(_width) * std::size_t(_height);
+        bool opaque = true;
+        for (std::size_t i = 0; i < n && opaque; ++i) opaque = _rgba[i * 4 + 3] == 255;
+        tex->SetOpaque(opaque);
+    }
+    return tex;
 }
 
 std::shared_ptr<Texture> TextureCache::Placeholder() {
@@ -120,16 +128,15 @@ std::shared_ptr<Texture> TextureCache::ParticleDot() {
 std::shared_ptr<Texture> TextureCache::Load(const std::string& _path, Texture::Filter _filter) {
     auto& slot = Cache().byPath[_path + (_filter == Texture::Filter::Point ? "|p" : "|l")];
     if (slot) return slot;
-    int w = 0, h = 0, comp = 0;
-    stbi_uc* data = stbi_load(_path.c_str(), &w, &h, &comp, 4);
-    if (!data) {
-        Log::Error("texture " + _path + ": cannot load (" + std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
-                   "); drawing a checker instead");
+    std::string why = "cannot read the file";
+    std::optional<DecodedImage> image;
+    if (auto bytes = FileSystem::ReadFile(_path)) image = ImageDecoder::Decode(*bytes, &why);
+    if (!image) {
+        Log::Error("texture " + _path + ": cannot load (" + why + "); drawing a checker instead");
         slot = Placeholder();
         return slot;
     }
-    slot = FromPixels(w, h, data, _filter, _path);
-    stbi_image_free(data);
+    slot = FromPixels(image->width, image->height, image->rgba.data(), _filter, _path);
     return slot;
 }
 

@@ -27,6 +27,10 @@ public:
     bool placeholder() const { return m_placeholder; }
     /// Unique per texture for the run; the batcher sorts by it.
     std::uint64_t id() const { return m_id; }
+    /// True when every pixel it was made from has full alpha; such sprites draw without blending.
+    bool opaque() const { return m_opaque; }
+    /// Set by whoever made the pixels (the texture cache).
+    void SetOpaque(bool _opaque) { m_opaque = _opaque; }
 
 private:
     int m_width;
@@ -36,6 +40,7 @@ private:
     std::string m_path;
     bool m_placeholder;
     std::uint64_t m_id;
+    bool m_opaque = false;
 };
 
 }  // namespace engine

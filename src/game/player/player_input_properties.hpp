@@ -3,7 +3,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "game/player/interaction_type.hpp"
+#include "game/shared/shared_types.hpp"
 
 namespace ozla {
 

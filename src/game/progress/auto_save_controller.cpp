@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/trace_log.hpp"
 #include "engine/io/file_system.hpp"
 #include "game/progress/save_document.hpp"
 
@@ -19,6 +20,14 @@ using engine::FileSystem;
 using engine::Log;
 
 constexpr int kHistory = static_cast<int>(WorldType::History);
+
+// Repairs of a missing or wrongly shaped member, as opposed to a value brought back into range: a save that needed
+// one of these has lost data.
+bool LostParts(const std::vector<std::string>& _repairs) {
+    for (const std::string& r : _repairs)
+        if (r.find(" missing") != std::string::npos || r.find("is not an") != std::string::npos) return true;
+    return false;
+}
 
 void LogRepairs(const std::string& _source, const std::vector<std::string>& _repairs) {
     if (_repairs.empty()) return;
@@ -122,7 +131,10 @@ bool AutoSaveController::LoadInfo(const std::vector<WorldInfo>& _worldInfoList) 
     }
 
     m_isFirstTime = false;
-    if (LoadAutoSaveFile(true)) return CheckLoadInfo(_worldInfoList);
+    if (LoadAutoSaveFile(true)) {
+        if (m_lastReadLostParts) SetAsideIncomplete(path, backup);
+        return CheckLoadInfo(_worldInfoList);
+    }
 
     if (!KeepUnreadable(path)) {
         // Writing a fresh record would destroy the only copy; play on from memory and keep trying at each save.
@@ -208,6 +220,7 @@ bool AutoSaveController::TryLoadFrom(const std::string& _path, std::string* _why
         auto record = SaveDocument::Decode(*text, _decrypt, _why, &repairs);
         if (!record) return false;
         LogRepairs(_path, repairs);
+        m_lastReadLostParts = LostParts(repairs);
         m_gameManager = std::move(*record);
         m_Loaded = true;
         return true;
@@ -215,6 +228,23 @@ bool AutoSaveController::TryLoadFrom(const std::string& _path, std::string* _why
         *_why = _e.what();
         return false;
     }
+}
+
+void AutoSaveController::SetAsideIncomplete(const std::string& _path, const std::string& _backup) {
+    Log::Warning("save: " + _path + " lacks whole parts of a save; it is kept aside and the backup is left alone");
+    // Until it is set aside the file must not be rotated over the backup by the next write.
+    StateOf(_path) = FileState::Unreadable;
+    if (KeepUnreadable(_path)) m_fileState = FileState::Unknown;
+    if (!FileSystem::Exists(_backup)) return;
+    const GameManager repaired = m_gameManager;
+    std::string why;
+    if (TryLoadFrom(_backup, &why, true) && !m_lastReadLostParts) {
+        Log::Warning("save: progress restored from the backup " + _backup);
+        return;
+    }
+    Log::Warning("save: the backup " + _backup + " is no better (" + (why.empty() ? "it lacks parts too" : why) +
+                 "); playing on with the repaired record");
+    m_gameManager = repaired;
 }
 
 bool AutoSaveController::KeepUnreadable(const std::string& _path) {
@@ -293,11 +323,17 @@ bool AutoSaveController::SaveAutoSaveFile(bool _encrypt) {
             return false;
         }
         state = FileState::Good;
+        engine::TraceLog::Post(engine::TraceEvent::SaveWritten, path);
         return true;
     } catch (const std::exception& _e) {
         Log::Error(std::string("save: writing failed: ") + _e.what());
         return false;
     }
+}
+
+bool AutoSaveController::ReplaceRecord(GameManager _record) {
+    m_gameManager = std::move(_record);
+    return SaveAutoSaveFile(true);
 }
 
 bool AutoSaveController::RemoveActualInfo(const std::vector<WorldInfo>& _worldInfoList) {

@@ -10,7 +10,7 @@
 
 #include "engine/core/float_text.hpp"
 #include "game/progress/encryption_helper.hpp"
-#include "game/progress/language.hpp"
+#include "game/shared/shared_types.hpp"
 
 namespace ozla {
 

@@ -225,3 +225,90 @@ TEST(AudioDevice, DeviceSinkMixesOnItsOwnThread) {
     engine::LogCapture log;
     EXPECT_FALSE(sys->MixForTest(out.data(), 32));
 }
+
+// The null sink only advances its voices unless told to mix: positions, loops, scheduled starts and ends,
+// pauses and seeks must land exactly where real mixing puts them, and a voice heard afterwards carries on
+// from the same place with the same sound.
+TEST(Mixer, SilentNullSinkAdvancesVoicesExactlyAsMixing) {
+    struct ClipCase {
+        const char* name;
+        double seconds;
+        int channels, rate;
+        Mode mode;
+    };
+    const ClipCase clips[] = {{"streamed_44k", 1.0, 2, 44100, Mode::Streamed},
+                              {"decoded_48k", 0.5, 1, 48000, Mode::Decompressed},
+                              {"loop_streamed_48k", 0.25, 2, 48000, Mode::Streamed},
+                              {"loop_decoded_32k", 0.3, 2, 32000, Mode::Decompressed}};
+    std::vector<std::shared_ptr<AudioClip>> loaded;
+    for (const auto& c : clips) loaded.push_back(AudioClip::LoadFromMemory(ozla_test::SweepOgg(c.seconds, c.channels, c.rate), c.name, c.mode));
+
+    struct Side {
+        std::unique_ptr<AudioSystem> sys;
+        std::vector<engine::VoiceHandle> voices;
+    };
+    Side sides[2];
+    for (int s = 0; s < 2; ++s)
+        sides[s].sys = AudioSystem::Create(AudioSettings{.sink = AudioSettings::Null, .sampleRate = 48000, .channels = 2, .nullMixes = s == 0});
+    constexpr int kFrame = 800;  // one 60 Hz frame of output
+    auto act = [&](auto&& _do) {
+        for (Side& side : sides) _do(*side.sys, side.voices);
+    };
+    act([&](AudioSystem& _s, auto& _v) {
+        _v.push_back(_s.Start(*loaded[0], VoiceParams{}));
+        _v.push_back(_s.Start(*loaded[1], VoiceParams{.startDspTime = 0.1}));
+        _s.SetScheduledEnd(_v.back(), 0.35);
+        _v.push_back(_s.Start(*loaded[2], VoiceParams{.loop = true}));
+        _v.push_back(_s.Start(*loaded[3], VoiceParams{.loop = true, .startSample = 1000}));
+    });
+    for (int frame = 1; frame <= 90; ++frame) {
+        switch (frame) {
+            case 10: act([](AudioSystem& _s, auto& _v) { _s.Seek(_v[0], 20000); }); break;
+            case 15: act([](AudioSystem& _s, auto& _v) { _s.SetPaused(_v[2], true); }); break;
+            case 25: act([](AudioSystem& _s, auto& _v) { _s.SetPaused(_v[2], false); }); break;
+            case 30: act([](AudioSystem& _s, auto& _v) { _s.SetLoop(_v[3], false); }); break;
+            case 40: act([](AudioSystem& _s, auto& _v) { _s.Stop(_v[2]); }); break;
+            default: break;
+        }
+        for (Side& side : sides) ASSERT_TRUE(side.sys->AdvanceForTest(kFrame));
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ASSERT_EQ(sides[0].sys->DspSamples(), sides[1].sys->DspSamples());
+        ASSERT_EQ(sides[0].sys->ActiveVoiceCount(), sides[1].sys->ActiveVoiceCount());
+        for (std::size_t i = 0; i < sides[0].voices.size(); ++i) {
+            ASSERT_EQ(sides[0].sys->PositionSamples(sides[0].voices[i]), sides[1].sys->PositionSamples(sides[1].voices[i])) << clips[i].name;
+            ASSERT_EQ(sides[0].sys->IsActive(sides[0].voices[i]), sides[1].sys->IsActive(sides[1].voices[i])) << clips[i].name;
+        }
+    }
+    // The scheduled voice started and ended on time, the unlooped one ran out, the first is still going.
+    EXPECT_FALSE(sides[1].sys->IsActive(sides[1].voices[1]));
+    EXPECT_FALSE(sides[1].sys->IsActive(sides[1].voices[3]));
+
+    // Heard again after advancing silently: the same samples as a voice mixed all along.
+    act([&](AudioSystem& _s, auto& _v) { _v.push_back(_s.Start(*loaded[0], VoiceParams{.loop = true})); });
+    for (Side& side : sides) side.sys->AdvanceForTest(3 * kFrame + 17);
+    const auto mixed = Mix(*sides[0].sys, 4800);
+    const auto resumed = Mix(*sides[1].sys, 4800);
+    EXPECT_LT(ozla_test::MaxDiff(mixed, 0, resumed, 4800), 1e-6f);
+    EXPECT_GT(ozla_test::Peak(resumed, 0, 4800), 0.1f);
+}
+
+// A clip converted to the output rate once plays the same sound, reports the same position and ends on the
+// same frame as one resampled block by block while it plays.
+TEST(Mixer, ClipConvertedOnceSoundsLikeOneResampledWhilePlaying) {
+    for (int rate : {44100, 32000}) {
+        SCOPED_TRACE(rate);
+        auto clip = AudioClip::LoadFromMemory(ozla_test::SweepOgg(0.5, 2, rate), "shot", Mode::Streamed);
+        auto once = NullMixer();
+        auto live = NullMixer();
+        auto a = once->Start(*clip, VoiceParams{.decoded = true});
+        auto b = live->Start(*clip, VoiceParams{.decoded = false});
+        for (int block = 0; block < 30; ++block) {
+            const auto x = Mix(*once, 1000);
+            const auto y = Mix(*live, 1000);
+            ASSERT_LT(ozla_test::MaxDiff(x, 0, y, 1000), 1e-6f) << "block " << block;
+            ASSERT_NEAR(once->PositionSamples(a), live->PositionSamples(b), 1e-6) << "block " << block;
+            ASSERT_EQ(once->IsActive(a), live->IsActive(b)) << "block " << block;
+        }
+        EXPECT_FALSE(once->IsActive(a));
+    }
+}

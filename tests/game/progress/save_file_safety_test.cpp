@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.hpp"
 #include "engine/crypto/aes_cbc.hpp"
 #include "engine/crypto/base64.hpp"
@@ -114,6 +116,36 @@ TEST_F(SafetyTest, UnreadableFileWithoutBackupIsKeptBeforeAFreshRecordIsWritten)
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(FileSystem::ReadFile(kept[0]), bytes);
         EXPECT_TRUE(log.Contains(kept[0]));
+        EXPECT_EQ(*ozla::SaveDocument::Decode(t.FileText(), true), t.store.gameManager());
+    }
+}
+
+// A file that deciphers but lost whole members reads as a repaired record; it must not be rotated over the backup.
+TEST_F(SafetyTest, FileThatLostWholePartsKeepsTheBackupAndACopyOfWhatWasRead) {
+    const std::string good = s.FileText();
+    const std::string backupBefore = *FileSystem::ReadFile(s.Backup());
+    const auto withoutWorlds = [](const std::string& _good) {
+        auto doc = nlohmann::json::parse(*ozla::EncryptionHelper::Decrypt(_good));
+        doc.erase("m_worlds");
+        return *ozla::EncryptionHelper::Encrypt(doc.dump());
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty object", *ozla::EncryptionHelper::Encrypt("{}")},
+        {"no worlds", withoutWorlds(good)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        progress_test::Store t;
+        ASSERT_TRUE(FileSystem::CreateDirectories(t.dir.path() + "/.OZLA"));
+        ASSERT_TRUE(FileSystem::WriteFile(t.Backup(), backupBefore));
+        ASSERT_TRUE(FileSystem::WriteFile(t.File(), bytes));
+
+        EXPECT_TRUE(t.store.LoadInfo(SmallCatalogue()));
+        EXPECT_TRUE(t.store.GetStagePassedInfo(1, 0)) << "the backup's progress is back";
+        EXPECT_EQ(FileSystem::ReadFile(t.Backup()), backupBefore) << "the start-up writes left the backup alone";
+        const auto kept = t.FilesStartingWith("autosave.json.corrupt-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(FileSystem::ReadFile(kept[0]), bytes);
         EXPECT_EQ(*ozla::SaveDocument::Decode(t.FileText(), true), t.store.gameManager());
     }
 }

@@ -1,0 +1,112 @@
+// A rendered stage frame against the floor a plain SDL_Renderer program sets: the same four full-screen backdrop
+// layers of the forest world, drawn and finished at 1920×1080 and 960×540. Both run in this one program, so
+// their ratio comes from one run on the same machine state.
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animation_system.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/physics/physics_system.hpp"
+#include "engine/render/render_system.hpp"
+#include "game/game_types.hpp"
+#include "game/progress/scenes.hpp"
+
+namespace {
+
+constexpr int kForestWorld = 8;  // a stage whose background has all four layers
+
+std::string AssetDir() {
+    if (const char* a = std::getenv("OZLA_ASSETS")) return a;
+    return (std::filesystem::canonical("/proc/self/exe").parent_path() / "assets").string();
+}
+
+void BM_SdlRendererFourLayers(benchmark::State& _state) {
+    const int w = int(_state.range(0)), h = int(_state.range(1));
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        _state.SkipWithError("SDL video failed");
+        return;
+    }
+    SDL_Window* win = SDL_CreateWindow("bench", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!ren) {
+        _state.SkipWithError("no SDL renderer");
+        if (win) SDL_DestroyWindow(win);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(ren, &info);
+    _state.SetLabel(info.name);
+    std::vector<SDL_Texture*> layers;
+    for (const char* name : {"sky", "far", "mid", "near"}) {
+        const std::string path = AssetDir() + "/sprites/bg_forest_" + name + ".png";
+        int iw = 0, ih = 0, comp = 0;
+        stbi_uc* px = stbi_load(path.c_str(), &iw, &ih, &comp, 4);
+        if (!px) continue;
+        SDL_Texture* t = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, iw, ih);
+        SDL_UpdateTexture(t, nullptr, px, iw * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        stbi_image_free(px);
+        layers.push_back(t);
+    }
+    if (layers.size() != 4) _state.SkipWithError("backdrop images missing");
+    std::uint32_t pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    for (auto _ : _state) {
+        SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
+        SDL_RenderClear(ren);
+        for (SDL_Texture* t : layers) SDL_RenderCopy(ren, t, nullptr, nullptr);
+        // Reading a pixel back waits for the frame to be finished, as the game's offscreen frames are.
+        SDL_RenderReadPixels(ren, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
+        SDL_RenderPresent(ren);
+    }
+    benchmark::DoNotOptimize(pixel);
+    for (SDL_Texture* t : layers) SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(ren);
+    SDL_DestroyWindow(win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void BM_StageFrame(benchmark::State& _state) {
+    const int w = int(_state.range(0)), h = int(_state.range(1));
+    engine::Log::SetEcho(false);
+    ozla::RegisterAllTypes();
+    const std::string data = (std::filesystem::temp_directory_path() / "ozla-bench-stage-frame").string();
+    std::filesystem::remove_all(data);
+    engine::Engine engine(engine::EngineConfig{.assetPath = AssetDir(), .dataPath = data, .lockstep = true, .headless = true});
+    engine.AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
+    engine.AddSystem(std::make_unique<engine::PhysicsSystem>())->LoadSettingsFromAssets();
+    engine.AddSystem(std::make_unique<engine::AnimationSystem>());
+    engine.AddSystem(engine::AudioSystem::Create({.sink = engine::AudioSettings::Null}));
+    auto* render = engine.AddSystem(engine::RenderSystem::Create({.mode = engine::RenderSettings::Offscreen, .width = w, .height = h}));
+    if (!render->hasGL()) {
+        _state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    if (!engine.scenes().LoadScene("ThingsToLoad") || !ozla::Scenes::sharedInstance || !ozla::Scenes::sharedInstance->LoadWorld(kForestWorld, 0)) {
+        _state.SkipWithError("the forest world's first stage did not load");
+        return;
+    }
+    engine.RunFrames(30);  // the heroine's intro, caches warm
+    for (auto _ : _state) engine.RunFrames(1);  // offscreen frames are finished frames
+    _state.counters["drawCalls"] = render->stats().drawCalls;
+    _state.counters["sprites"] = render->stats().sprites;
+}
+
+}  // namespace
+
+// Real time: the rasteriser's own threads do most of the work.
+BENCHMARK(BM_SdlRendererFourLayers)->Args({1920, 1080})->Args({960, 540})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StageFrame)->Args({1920, 1080})->Args({960, 540})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/transform.hpp"
+#include "engine/render/particle_system.hpp"
+#include "render_fixture.hpp"
+
+using namespace render_test;
+
+namespace {
+
+constexpr int kBackdropLayer = 6;
+
+// A stage over a two-layer backdrop: the fixture's camera is the stage's; a second camera draws the backdrops.
+class ComposeFixture : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        if (!m_render) return;
+        const std::string sky = WritePng(m_dir.File("sky.png"), 200, 100, [](int _x, int _y) { return Rgba{_x, 255 - _y * 2, 90, 255}; });
+        const std::string haze = WritePng(m_dir.File("haze.png"), 200, 100, [](int _x, int) { return Rgba{240, 240, 255, (_x / 20) % 2 ? 140 : 0}; });
+        const std::string hero = WriteSolidPng(m_dir.File("hero.png"), 100, 100, {255, 40, 40, 200});
+        for (auto [name, path, order] : {std::tuple{"sky", sky, -40}, std::tuple{"haze", haze, -30}}) {
+            engine::SpriteRenderer* sr = AddSprite(name, path, {0.f, 0.f, 0.f});
+            sr->entity().SetLayer(kBackdropLayer);
+            sr->entity().transform().SetLocalScale({10.f, 10.f, 1.f});
+            sr->SetSortingOrder(order);
+            m_backdrops.push_back(sr);
+        }
+        m_hero = AddSprite("hero", hero, {1.f, -1.f, 0.f});
+        m_hero->SetSortingOrder(4);
+
+        engine::Entity* cam = m_engine->CreateEntity("Backdrop Camera");
+        cam->transform().SetPosition({0.f, 0.f, -10.f});
+        m_back = cam->AddComponent<engine::Camera>();
+        m_back->SetOrthographicSize(5.f);
+        m_back->SetBackgroundColor(engine::Color(0.2f, 0.35f, 0.3f, 1.f));
+        m_back->SetDepth(-1.f);
+        m_back->SetCullingMask(1u << kBackdropLayer);
+        m_camera->SetClearFlags(engine::Camera::ClearFlags::Depth);
+        m_camera->SetCullingMask(~(1u << kBackdropLayer));
+    }
+
+    /// The same scene drawn the plain way: one camera, every layer, cleared to the backdrop camera's colour.
+    std::vector<std::uint8_t> OneCameraPicture() {
+        const auto flags = m_camera->clearFlags();
+        const unsigned mask = m_camera->cullingMask();
+        const engine::Color bg = m_camera->backgroundColor();
+        m_back->SetEnabled(false);
+        m_camera->SetClearFlags(engine::Camera::ClearFlags::SolidColor);
+        m_camera->SetCullingMask(~0u);
+        m_camera->SetBackgroundColor(m_back->backgroundColor());
+        Frame();
+        std::vector<std::uint8_t> picture = m_pixels;
+        m_back->SetEnabled(true);
+        m_camera->SetClearFlags(flags);
+        m_camera->SetCullingMask(mask);
+        m_camera->SetBackgroundColor(bg);
+        return picture;
+    }
+
+    static int MaxDifference(const std::vector<std::uint8_t>& _a, const std::vector<std::uint8_t>& _b) {
+        if (_a.size() != _b.size()) return 256;
+        int worst = 0;
+        for (std::size_t i = 0; i < _a.size(); ++i) worst = std::max(worst, std::abs(int(_a[i]) - int(_b[i])));
+        return worst;
+    }
+
+    std::vector<engine::SpriteRenderer*> m_backdrops;
+    engine::SpriteRenderer* m_hero = nullptr;
+    engine::Camera* m_back = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ComposeFixture, LayeredCamerasDrawTheSamePictureAsOneCameraCachedOrNot) {
+    for (bool cached : {false, true}) {
+        SCOPED_TRACE(cached ? "cached backdrop" : "direct backdrop");
+        m_back->SetCacheStatic(cached);
+        const auto reference = OneCameraPicture();
+        // Twice: the second frame of a cached camera shows the kept picture.
+        for (int frame = 0; frame < 2; ++frame) {
+            Frame();
+            EXPECT_LE(MaxDifference(m_pixels, reference), 2) << "frame " << frame;
+        }
+        // Each camera draws only its own layers: the stage camera's sprite never lands under the backdrop.
+        EXPECT_GT(PixelAtWorld({1.f, -1.f}).r, 200);
+    }
+}
+
+TEST_F(ComposeFixture, ACachedBackdropRedrawsWhenWhatItShowsChanges) {
+    m_back->SetCacheStatic(true);
+    struct Change {
+        const char* what;
+        void (*apply)(engine::SpriteRenderer&);
+    };
+    const Change changes[] = {
+        {"moved", [](engine::SpriteRenderer& _sr) { _sr.entity().transform().SetPosition({3.f, 0.f, 0.f}); }},
+        {"tinted", [](engine::SpriteRenderer& _sr) { _sr.SetColor(engine::Color(0.2f, 0.2f, 1.f, 1.f)); }},
+        {"hidden", [](engine::SpriteRenderer& _sr) { _sr.SetEnabled(false); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        Frame();  // the kept picture is current
+        c.apply(*m_backdrops[0]);
+        Frame();
+        const auto shown = m_pixels;
+        EXPECT_LE(MaxDifference(shown, OneCameraPicture()), 2);
+    }
+}
+
+TEST_F(ComposeFixture, ClearFlagsDecideWhatALowerCameraLeaves) {
+    m_back->SetCacheStatic(true);
+    const glm::vec2 away(-6.f, 3.f);  // backdrop only, no stage sprite
+    struct Case {
+        engine::Camera::ClearFlags flags;
+        bool backdropShows;
+    };
+    for (const Case& c : {Case{engine::Camera::ClearFlags::Depth, true}, Case{engine::Camera::ClearFlags::Nothing, true},
+                          Case{engine::Camera::ClearFlags::SolidColor, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.flags));
+        m_camera->SetClearFlags(c.flags);
+        Frame();
+        const Rgba p = PixelAtWorld(away);
+        EXPECT_EQ(p.g > 60, c.backdropShows) << p.r << " " << p.g << " " << p.b;
+    }
+}
+
+TEST_F(ComposeFixture, LiveParticlesInACachedCameraStillMove) {
+    m_back->SetCacheStatic(true);
+    engine::Entity* e = m_engine->CreateEntity("motes");
+    e->SetLayer(kBackdropLayer);
+    auto* ps = e->AddComponent<engine::ParticleSystem>();
+    ps->m_StartSpeed = {3.f, 3.f, false};
+    ps->m_StartSize = {0.6f, 0.6f, false};
+    ps->m_SortingOrder = 10;
+    ps->Play();
+    m_engine->RunFrames(10);
+    Frame();
+    const auto first = m_pixels;
+    Frame();
+    EXPECT_GT(MaxDifference(first, m_pixels), 20) << "a kept picture would freeze the particles";
+}
+
+TEST_F(RenderFixture, OpaqueTexturesStillBlendUnderATranslucentTint) {
+    // An opaque image drawn without blending must still honour a renderer colour below full alpha.
+    const std::string green = WriteSolidPng(m_dir.File("green.png"), 100, 100, {0, 255, 0, 255});
+    const std::string red = WriteSolidPng(m_dir.File("red.png"), 100, 100, {255, 0, 0, 255});
+    AddSprite("under", green, {0.f, 0.f, 0.f})->entity().transform().SetLocalScale({4.f, 4.f, 1.f});
+    engine::SpriteRenderer* over = AddSprite("over", red, {0.f, 0.f, 0.f});
+    over->SetSortingOrder(1);
+    over->SetColor(engine::Color(1.f, 1.f, 1.f, 0.5f));
+    Frame();
+    const Rgba p = PixelAtWorld({0.f, 0.f});
+    EXPECT_NEAR(p.r, 128, 4);
+    EXPECT_NEAR(p.g, 128, 4);
+    over->SetColor(engine::Color::White());
+    Frame();
+    EXPECT_GT(PixelAtWorld({0.f, 0.f}).r, 250);
+    EXPECT_LT(PixelAtWorld({0.f, 0.f}).g, 5);
+}

@@ -18,6 +18,9 @@ set(OZLA_WEB_LINK
   --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html
   --preload-file ${OZLA_WEB_ASSETS}@/assets)
 
+# Every program with the renderer in it (the game, the node tools) links the WebGL 2 side of the GL library.
+target_link_options(engine_render INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+
 if(TARGET ozla)
   set_target_properties(ozla PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
     LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell.html")

@@ -4,11 +4,9 @@
 
 #include "app/app_options.hpp"
 #include "app/app_runtime.hpp"
-#include "app/data_folder.hpp"
 #include "app/exit_codes.hpp"
 #include "app/save_tools.hpp"
 #include "engine/core/log.hpp"
-#include "engine/io/file_system.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,17 +21,10 @@ int main(int argc, char** argv) {
         return ozla::kExitOk;
     }
     try {
-        if (!options->seedSave.empty()) {
-            // Written before the game starts, so under the data folder's lock like the game's own writes; the lock
-            // is let go before the game takes it.
-            ozla::DataFolder lock;
-            std::string why;
-            if (!lock.Open(engine::FileSystem(options->assetsDir, options->dataDir).dataPath(), why)) {
-                std::fprintf(stderr, "ozla: %s\n", why.c_str());
-                return ozla::kExitFailure;
-            }
+        // Written before the game starts; SeedSave holds the data folder's lock while it writes and lets it go
+        // before the game takes it.
+        if (!options->seedSave.empty())
             if (const int code = ozla::SaveTools::SeedSave(*options)) return code;
-        }
         if (options->printSave) return ozla::SaveTools::PrintSave(*options);
         return ozla::RunApp(*options);
     } catch (const std::exception& _e) {

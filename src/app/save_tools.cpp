@@ -54,6 +54,11 @@ int SaveTools::PrintSave(const AppOptions& _o) {
 
 int SaveTools::SeedSave(const AppOptions& _o) {
     const std::string& file = _o.seedSave;
+    // The folder's lock keeps a game that is running on it from writing over the seed; a running game is the
+    // first thing to tell, whatever the file holds.
+    const std::string folder = DataFolderOf(_o);
+    DataFolder lock;
+    if (std::string why; !lock.Open(folder, why)) return Fail(kExitFailure, "--seed-save: " + why);
     if (!engine::FileSystem::Exists(file) || engine::FileSystem::IsDirectory(file)) return Fail(kExitUsage, "--seed-save: there is no file " + file);
     const auto text = engine::FileSystem::ReadFile(file);
     if (!text) return Fail(kExitUsage, "--seed-save: cannot read " + file);
@@ -69,10 +74,6 @@ int SaveTools::SeedSave(const AppOptions& _o) {
     auto record = SaveDocument::Read(*text, &repairs);
     if (!record) return Fail(kExitUsage, "--seed-save: " + file + " is not a JSON object");
     if (!repairs.empty()) return Fail(kExitUsage, "--seed-save: " + file + " is not a whole progress record: " + Joined(repairs));
-    // The folder's lock keeps a game that is running on it from writing over the seed.
-    const std::string folder = DataFolderOf(_o);
-    DataFolder lock;
-    if (std::string why; !lock.Open(folder, why)) return Fail(kExitFailure, "--seed-save: " + why);
     AutoSaveController store(folder);
     if (!store.ReplaceRecord(std::move(*record))) return Fail(kExitFailure, "--seed-save: the save could not be written to " + store.GetJSONFilePath());
     return kExitOk;

@@ -1,5 +1,7 @@
 #include "app/save_tools.hpp"
 
+#include "app/data_folder.hpp"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -68,8 +70,12 @@ int SaveTools::SeedSave(const AppOptions& _o) {
     auto record = SaveDocument::Read(*text, &repairs);
     if (!record) return Fail(kExitUsage, "--seed-save: " + file + " is not a JSON object");
     if (!repairs.empty()) return Fail(kExitUsage, "--seed-save: " + file + " is not a whole progress record: " + Joined(repairs));
-    // The caller holds the data folder's lock, so no game running on the folder can write over the seed.
-    AutoSaveController store(DataFolderOf(_o));
+    // The folder's lock keeps a game that is running on it from writing over the seed; it is let go on return,
+    // before the game of this run takes it.
+    const std::string folder = DataFolderOf(_o);
+    DataFolder lock;
+    if (std::string why; !lock.Open(folder, why)) return Fail(kExitFailure, "--seed-save: " + why);
+    AutoSaveController store(folder);
     if (!store.ReplaceRecord(std::move(*record))) return Fail(kExitFailure, "--seed-save: the save could not be written to " + store.GetJSONFilePath());
     return kExitOk;
 }

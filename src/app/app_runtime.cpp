@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/data_folder.hpp"
 #include "app/exit_codes.hpp"
 #include "app/stage_check.hpp"
@@ -31,10 +35,84 @@ namespace ozla {
 namespace {
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && std::string(driver) == "offscreen") return true;
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
+
+using Clock = std::chrono::steady_clock;
+
+// The frame loop, one frame a call, so that the browser can drive it as well as the loop below.
+struct FrameLoop {
+    AppOptions options;  // a copy: in the browser the loop outlives main()
+    engine::Engine& engine;
+    engine::RenderSystem* render;
+    engine::InputSystem* input;
+    FrameStats& stats;
+    RunObservers& observers;
+    Clock::time_point last = Clock::now();
+    Clock::time_point frameStart = last;
+    int frame = 1;
+    std::size_t screenshotsAsked = 0;
+
+    // Runs the next frame; false once the run is over (its frame count reached, or a quit asked for).
+    bool Step() {
+        if (options.frames >= 0 && frame > options.frames) return false;
+        if (engine::Application::quitRequested()) return false;
+        for (const auto& [at, file] : options.screenshots)
+            if (at == frame || (at == 0 && frame == 1)) {
+                ++screenshotsAsked;
+                if (!render->RequestScreenshot(file))
+                    engine::Application::ReportFailure("the screenshot of frame " + std::to_string(at) + " (" + file + ") cannot be taken");
+            }
+        const auto now = Clock::now();
+        frameStart = now;
+        if (stats.isOpen()) stats.BeginFrame();
+        engine.Frame(std::chrono::duration<double>(now - last).count());
+        if (stats.isOpen()) stats.EndFrame();
+        last = now;
+        observers.AfterFrame(engine, frame);
+        if (frame == 1 && options.stageWorld >= 0) CheckStagePlayable(engine, options.stageWorld, options.stageIndex);
+        ++frame;
+        return true;
+    }
+
+    // After the last frame; answers the exit code.
+    int Finish() {
+        if (input->isRecording()) input->StopRecording();
+        if (!observers.Finish()) engine::Application::ReportFailure("the observing switches could not finish their files");
+        if (screenshotsAsked < options.screenshots.size())
+            engine::Application::ReportFailure("the game quit before every screenshot was taken");
+        if (const std::string& failure = engine::Application::failure(); !failure.empty()) {
+            std::fprintf(stderr, "ozla: %s\n", failure.c_str());
+            return kExitFailure;
+        }
+        return kExitOk;
+    }
+};
+
+#ifdef __EMSCRIPTEN__
+EM_JS(void, TellPageGameQuit, (int _code), {
+    if (Module.onGameQuit) Module.onGameQuit(_code);
+});
+
+// The browser calls this once per animation frame until the game quits.
+void WebFrame(void* _loop) {
+    auto* loop = static_cast<FrameLoop*>(_loop);
+    if (loop->Step()) return;
+    emscripten_cancel_main_loop();
+    const int code = loop->Finish();
+    delete loop;
+    TellPageGameQuit(code);
+}
+// In the browser the frames run after RunApp has returned, so what the loop uses is kept (static) there.
+#define OZLA_KEPT_FOR_THE_LOOP static
+#else
+#define OZLA_KEPT_FOR_THE_LOOP
+#endif
 
 void AddServices(engine::Engine& _engine, const AppOptions& _o) {
     _engine.AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = !_o.headless}));
@@ -73,12 +151,16 @@ int RunApp(const AppOptions& _o) {
     engine::EngineConfig config;
     config.headless = _o.headless;
     config.lockstep = _o.headless;
+#ifdef __EMSCRIPTEN__
+    // Browser frames come at uneven intervals; a replay keeps to the fixed frames it was recorded with.
+    if (!_o.replay.empty()) config.lockstep = true;
+#endif
     config.assetPath = _o.assetsDir;
     config.dataPath = _o.dataDir;
     RegisterAllTypes();
-    engine::Engine engine(config);
+    OZLA_KEPT_FOR_THE_LOOP engine::Engine engine(config);
     engine::Application::ClearFailure();
-    DataFolder dataFolder;
+    OZLA_KEPT_FOR_THE_LOOP DataFolder dataFolder;
     if (std::string why; !dataFolder.Open(engine.files().dataPath(), why)) {
         std::fprintf(stderr, "ozla: %s\n", why.c_str());
         return kExitFailure;
@@ -100,7 +182,7 @@ int RunApp(const AppOptions& _o) {
         return kExitFailure;
     }
 
-    RunObservers observers(_o);
+    OZLA_KEPT_FOR_THE_LOOP RunObservers observers(_o);
     if (std::string error; !observers.Start(error)) {
         std::fprintf(stderr, "ozla: %s\n", error.c_str());
         return kExitFailure;
@@ -141,7 +223,7 @@ int RunApp(const AppOptions& _o) {
     }
 
     auto* render = engine.GetSystem<engine::RenderSystem>();
-    FrameStats stats;
+    OZLA_KEPT_FOR_THE_LOOP FrameStats stats;
     if (!_o.statsFile.empty()) {
         std::string error;
         if (!stats.Open(_o.statsFile, error)) {
@@ -150,41 +232,24 @@ int RunApp(const AppOptions& _o) {
         }
         render->SetFinishFrames(true);
     }
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    auto* loop = new FrameLoop{_o, engine, render, input, stats, observers};
     observers.BeforeFirstFrame(engine);
-    std::size_t screenshotsAsked = 0;
-    for (int frame = 1; _o.frames < 0 || frame <= _o.frames; ++frame) {
-        if (engine::Application::quitRequested()) break;
-        for (const auto& [at, file] : _o.screenshots)
-            if (at == frame || (at == 0 && frame == 1)) {
-                ++screenshotsAsked;
-                if (!render->RequestScreenshot(file))
-                    engine::Application::ReportFailure("the screenshot of frame " + std::to_string(at) + " (" + file + ") cannot be taken");
-            }
-        const auto now = Clock::now();
-        if (stats.isOpen()) stats.BeginFrame();
-        engine.Frame(std::chrono::duration<double>(now - last).count());
-        if (stats.isOpen()) stats.EndFrame();
-        last = now;
-        observers.AfterFrame(engine, frame);
-        if (frame == 1 && _o.stageWorld >= 0) CheckStagePlayable(engine, _o.stageWorld, _o.stageIndex);
+#ifdef __EMSCRIPTEN__
+    // 0 fps: the browser's animation frames, as vsync on the desktop.
+    emscripten_set_main_loop_arg(WebFrame, loop, 0, false);
+    return kExitOk;
+#else
+    std::unique_ptr<FrameLoop> owned(loop);
+    while (loop->Step()) {
         if (!_o.headless) {
             // Without vsync (or when it is ignored) keep to the target frame rate instead of spinning.
             const int fps = std::max(1, engine::Application::targetFrameRate());
-            const auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            const auto next = loop->frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
             if (Clock::now() < next) std::this_thread::sleep_until(next);
         }
     }
-    if (input->isRecording()) input->StopRecording();
-    if (!observers.Finish()) engine::Application::ReportFailure("the observing switches could not finish their files");
-    if (screenshotsAsked < _o.screenshots.size())
-        engine::Application::ReportFailure("the game quit before every screenshot was taken");
-    if (const std::string& failure = engine::Application::failure(); !failure.empty()) {
-        std::fprintf(stderr, "ozla: %s\n", failure.c_str());
-        return kExitFailure;
-    }
-    return kExitOk;
+    return loop->Finish();
+#endif
 }
 
 }  // namespace ozla

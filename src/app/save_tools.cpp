@@ -1,12 +1,13 @@
 #include "app/save_tools.hpp"
 
+#include "app/data_folder.hpp"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/data_folder.hpp"
 #include "app/exit_codes.hpp"
 #include "engine/io/file_system.hpp"
 #include "game/progress/auto_save_controller.hpp"
@@ -69,7 +70,8 @@ int SaveTools::SeedSave(const AppOptions& _o) {
     auto record = SaveDocument::Read(*text, &repairs);
     if (!record) return Fail(kExitUsage, "--seed-save: " + file + " is not a JSON object");
     if (!repairs.empty()) return Fail(kExitUsage, "--seed-save: " + file + " is not a whole progress record: " + Joined(repairs));
-    // The folder's lock keeps a game that is running on it from writing over the seed.
+    // The folder's lock keeps a game that is running on it from writing over the seed; it is let go on return,
+    // before the game of this run takes it.
     const std::string folder = DataFolderOf(_o);
     DataFolder lock;
     if (std::string why; !lock.Open(folder, why)) return Fail(kExitFailure, "--seed-save: " + why);

@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/core/coroutine.hpp"
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/float_text.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/key_code.hpp"
 #include "engine/io/file_system.hpp"
@@ -16,11 +17,7 @@ constexpr int kMaxScreenSide = 65536;
 constexpr int kMaxReportedLines = 20;
 constexpr std::string_view kMouseButtonNames[kMouseButtons] = {"left", "right", "middle"};
 
-std::string FormatFloat(float _v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, _v);
-    return std::string(buf, r.ptr);
-}
+std::string FormatFloat(float _v) { return FloatToText(_v); }
 
 std::string FormatPosition(glm::vec2 _p) { return FormatFloat(_p.x) + " " + FormatFloat(_p.y); }
 
@@ -50,9 +47,7 @@ bool ParseInt(std::string_view _s, T& _out) {
 }
 
 bool ParseFloat(std::string_view _s, float& _out) {
-    if (_s.empty()) return false;
-    const auto r = std::from_chars(_s.data(), _s.data() + _s.size(), _out);
-    return r.ec == std::errc() && r.ptr == _s.data() + _s.size() && std::isfinite(_out);
+    return TextToFloat(_s, _out) && std::isfinite(_out);
 }
 
 class LineParser {

@@ -14,6 +14,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -25,6 +29,12 @@ std::string StripSlash(std::string _p) {
     while (_p.size() > 1 && _p.back() == '/') _p.pop_back();
     return _p;
 }
+
+#ifdef __EMSCRIPTEN__
+EM_JS(void, NotifyPageOfWrite, (const char* _path), {
+    if (Module.onFileWritten) Module.onFileWritten(UTF8ToString(_path));
+});
+#endif
 
 std::string DefaultDataPath() {
     if (char* pref = SDL_GetPrefPath("Ozla", "Ozla")) {
@@ -142,6 +152,10 @@ bool FileSystem::WriteFileAtomic(const std::string& _path, const std::string& _b
         ::fsync(dfd);
         ::close(dfd);
     }
+#ifdef __EMSCRIPTEN__
+    // The page copies the save folder to the browser's storage; fsync alone does not reach it.
+    NotifyPageOfWrite(_path.c_str());
+#endif
     return true;
 }
 

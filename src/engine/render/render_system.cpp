@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <stb_image_write.h>
@@ -164,10 +164,12 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderSettings& _settin
         return makeNull("cannot create a GLES 3.0 context (" + err + ")");
     }
     SDL_GL_MakeCurrent(im.window, im.context);
+#ifndef __EMSCRIPTEN__  // a browser context made with major version 3 is WebGL 2, i.e. GLES 3.0
     if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
         rs.reset();
         return makeNull("the GL context is not GLES 3.0 or newer");
     }
+#endif
     if (_settings.mode == RenderSettings::Window) SDL_GL_SetSwapInterval(_settings.vsync ? 1 : 0);
     gl::SetContextAlive(true);
     im.batcher = std::make_unique<SpriteBatcher>();

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/io/file_system.hpp"

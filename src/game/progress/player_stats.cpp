@@ -3,6 +3,7 @@
 #include <charconv>
 #include <variant>
 
+#include "engine/core/float_text.hpp"
 #include "game/support/convert_values.hpp"
 
 namespace ozla {
@@ -15,11 +16,7 @@ std::string TextOf(const engine::Value& _v) {
         std::string operator()(std::monostate) const { return {}; }
         std::string operator()(bool _b) const { return _b ? "True" : "False"; }
         std::string operator()(int _i) const { return std::to_string(_i); }
-        std::string operator()(float _f) const {
-            char buf[32];
-            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, _f);
-            return ec == std::errc() ? std::string(buf, end) : std::string();
-        }
+        std::string operator()(float _f) const { return engine::FloatToText(_f); }
         std::string operator()(const std::string& _s) const { return _s; }
         std::string operator()(const engine::Ref<engine::Entity>&) const { return {}; }
         std::string operator()(const engine::Ref<engine::Component>&) const { return {}; }

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/float_text.hpp"
 #include "game/progress/encryption_helper.hpp"
 #include "game/shared/shared_types.hpp"
 
@@ -20,14 +21,9 @@ using Json = nlohmann::json;
 
 // Floats print in their shortest form ("0.7", not "0.699999988079071") as long as that reads back to the same float.
 double Printable(float _f) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, _f);
-    if (ec == std::errc()) {
-        *end = '\0';
-        const double d = std::strtod(buf, nullptr);
-        if (static_cast<float>(d) == _f) return d;
-    }
-    return static_cast<double>(_f);
+    if (!std::isfinite(_f)) return static_cast<double>(_f);
+    const double d = std::strtod(engine::FloatToText(_f).c_str(), nullptr);
+    return static_cast<float>(d) == _f ? d : static_cast<double>(_f);
 }
 
 class Reader {

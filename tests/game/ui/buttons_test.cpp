@@ -1,15 +1,22 @@
 #include <vector>
 
+#include "engine/anim/animator.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/core/entity.hpp"
+#include "engine/core/time.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/progress/auto_save_controller.hpp"
+#include "game/ui/framework/button_icon_controller.hpp"
 #include "game/ui/framework/dissolve_hud_controller.hpp"
+#include "game/ui/framework/first_button_controller.hpp"
 #include "game/ui/framework/main_menu_panels_controller_stand_alone.hpp"
 #include "game/ui/framework/panels_animation.hpp"
 #include "game/ui/framework/slider_controller.hpp"
+#include "game/ui/hud/abilities_controller.hpp"
+#include "game/ui/hud/abilities_panel_controller.hpp"
 #include "screens_fixture.hpp"
 
 using engine::KeyCode;
@@ -96,4 +103,77 @@ TEST_F(ButtonsTest, AnOpenSliderTakesTheBackInputAndStoresItsValueWhenItCloses) 
     Press(KeyCode::Escape);
     Seconds(0.6f);
     EXPECT_EQ(Stack().Count(), 1u) << "with the slider closed, back pops the panel again";
+}
+
+TEST_F(ButtonsTest, TheGlyphFollowsWhetherANamedPadIsConnected) {
+    struct Case {
+        const char* name;
+        const char* pad;  // null: no pad slot
+        bool gamepadGlyph;
+    };
+    const Case cases[] = {
+        {"no pad", nullptr, false},
+        {"a pad slot without a name", "", false},
+        {"a named pad", "Pad X", true},
+    };
+    for (const Case& c : cases) {
+        if (c.pad) m_input->InjectGamepadConnected(0, c.pad);
+        Frame();
+        engine::Entity* e = m_engine->CreateEntity("Glyph");
+        e->SetActive(false);
+        e->transform().SetParent(&Find("Canvas")->transform(), false);
+        auto* image = e->AddComponent<engine::Image>();
+        auto* icon = e->AddComponent<ozla::ButtonIconController>();
+        icon->m_keyboardIcon = engine::SpriteRef::Parse("sprites/ui.json#key_enter");
+        icon->m_gamepadIcon = c.gamepadGlyph ? engine::SpriteRef::Parse("sprites/ui.json#pad_a") : engine::SpriteRef{};
+        e->SetActive(true);
+        EXPECT_EQ(image->sprite().region, c.gamepadGlyph ? "pad_a" : "key_enter") << c.name;
+        EXPECT_TRUE(image->enabled()) << c.name;
+        // A glyph without a sprite hides its image.
+        icon->m_gamepadIcon = {};
+        e->SetActive(false);
+        e->SetActive(true);
+        EXPECT_EQ(image->enabled(), !c.gamepadGlyph) << c.name;
+        engine::DestroyImmediate(e);
+        if (c.pad) m_input->InjectGamepadDisconnected(0);
+        Frame();
+    }
+}
+
+TEST_F(ButtonsTest, APanelSelectsItsFirstButtonWhenItSwitchesOn) {
+    auto* first = Find("Options")->AddComponent<ozla::FirstButtonController>();
+    first->SetFirstButton(Find("Back"));
+    Panel("Options")->ShowPanel(true);
+    Seconds(0.6f);
+    EXPECT_EQ(Events().currentSelectedGameObject(), Find("Back")) << "selected once the fade-in let go of input";
+    first->SetFirstButton(Find("Accept"));
+    EXPECT_EQ(Events().currentSelectedGameObject(), Find("Back")) << "a new first button waits for the next activation";
+}
+
+TEST_F(ButtonsTest, AnAbilityAnimationShowsItsIconAndFreezesAfterTwoRealSeconds) {
+    engine::Entity* slot = m_engine->CreateEntity("Climb");
+    slot->transform().SetParent(&Find("Canvas")->transform(), false);
+    engine::Entity* icon = m_engine->CreateEntity("ClimbIcon");
+    icon->transform().SetParent(&slot->transform(), false);
+    auto* image = icon->AddComponent<engine::Image>();
+    auto* animator = icon->AddComponent<engine::Animator>();
+    auto* ability = slot->AddComponent<ozla::AbilitiesController>();
+    ability->m_image = image;
+    ability->m_animator = animator;
+    auto* panel = slot->AddComponent<ozla::AbilitiesPanelController>();
+    panel->m_ClimbImage = slot;
+    Frame();
+    EXPECT_FALSE(animator->enabled()) << "icons start still";
+    panel->ActiveClimb(false);
+    EXPECT_FALSE(icon->activeSelf());
+
+    engine::Time::SetTimeScale(0.f);  // the pause screen
+    panel->ShowClimbAbility(false);
+    EXPECT_TRUE(icon->activeSelf()) << "a lost ability shows its icon for the animation";
+    EXPECT_TRUE(animator->enabled());
+    Seconds(1.9f);
+    EXPECT_TRUE(animator->enabled());
+    Seconds(0.2f);
+    EXPECT_FALSE(animator->enabled()) << "frozen on its last frame after 2 s of real time";
+    EXPECT_FLOAT_EQ(ability->m_timer, 0.f);
 }

@@ -46,6 +46,8 @@ start() {
 }
 stop() { kill "$GAME_PID" 2>/dev/null; wait "$GAME_PID" 2>/dev/null; GAME_PID=""; }
 size() { xdotool getwindowgeometry "$WID" | sed -n 's/.*Geometry: //p'; }
+# The window's rectangle as ImageMagick's WxH+X+Y.
+area() { xdotool getwindowgeometry "$WID" | awk '/Position/ {split($2, p, ","); x = p[1]; y = p[2]} /Geometry/ {g = $2} END {print g "+" x "+" y}'; }
 # Waits until the window has the size $1.
 wait_size() { for _ in $(seq 50); do [ "$(size)" = "$1" ] && return 0; sleep 0.1; done; return 1; }
 # Screenshots until two in a row agree (the menu fades in), up to 15 s.
@@ -69,7 +71,15 @@ stop
 
 start --size 800x450
 wait_size 800x450 || fail "--size 800x450 opened at $(size)"
+# The menu is up once the window is bright (the loading screen is dark); up to 60 s on a busy machine.
+for _ in $(seq 120); do
+    import -window root "$WORK/probe.png" || fail "screenshot"
+    [ "$(bright probe "$(area)")" -gt 60 ] && break
+    sleep 0.5
+done
 shot windowed
+WINDOWED_AREA=$(area)
+[ "$(bright windowed "$WINDOWED_AREA")" -gt 60 ] || fail "the main menu did not show"
 xdotool windowfocus "$WID"; xdotool key F11
 wait_size 1600x1000 || fail "F11 left the window at $(size)"
 shot full
@@ -78,7 +88,10 @@ shot full
 xdotool key F11
 wait_size 800x450 || fail "the second F11 left the window at $(size)"
 shot back
-diff=$(compare -metric AE -fuzz 5% "$WORK/windowed.png" "$WORK/back.png" null: 2>&1)
+# The window's own picture, wherever the desktop put it back.
+convert "$WORK/windowed.png" -crop "$WINDOWED_AREA" +repage "$WORK/windowed_area.png"
+convert "$WORK/back.png" -crop "$(area)" +repage "$WORK/back_area.png"
+diff=$(compare -metric AE -fuzz 5% "$WORK/windowed_area.png" "$WORK/back_area.png" null: 2>&1)
 [ "${diff%% *}" -lt 2000 ] 2>/dev/null || fail "F11 twice changed the picture ($diff pixels differ)"
 stop
 echo "PASS"

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/localization/language_files.hpp"
+
 namespace ozla {
 
 namespace {
@@ -14,7 +16,8 @@ bool ToInt(const std::string& _s, int& _out) {
 std::string AppUsage() {
     return "usage: ozla [options]\n"
            "  --headless              run without a window (lockstep frames; offscreen GL only for screenshots)\n"
-           "  --scene NAME            start in scene NAME instead of the loading screen\n"
+           "  --scene NAME            start in scene NAME instead of the loading screen (a scene of the build list\n"
+           "                          gets the game's managers from \"ThingsToLoad\" first)\n"
            "  --stage WORLD STAGE     enter a stage through the scene flow\n"
            "  --frames N              run N frames, then exit\n"
            "  --screenshot N:FILE     write a PNG of frame N, counted from 1 (repeatable)\n"
@@ -25,8 +28,13 @@ std::string AppUsage() {
            "  --data-dir DIR          per-user data folder (save file, statistics)\n"
            "  --assets DIR            asset folder (default: assets next to the executable)\n"
            "  --lang CODE             language (ca, en, es, fr, de, it)\n"
-           "  --touch | --standalone  user-interface flavour\n"
-           "  --help                  this text\n";
+           "  --touch | --standalone  user-interface flavour (default: touch when a touch screen is present)\n"
+           "  --trace FILE            write one JSON line per frame: time scale, scenes, heroine, input gate, events\n"
+           "  --dump-ui N:FILE        after frame N, write every active UI element as JSON (repeatable)\n"
+           "  --print-save            print the deciphered save of the data folder as JSON, then exit\n"
+           "  --seed-save FILE        write the plain JSON progress document FILE as the save (enciphered), then go on\n"
+           "  --help                  this text\n"
+           "exit status: 0 when the asked work was done, 1 when it failed at run time, 2 for a wrong command line\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& _args, std::string& _error) {
@@ -60,16 +68,16 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& _args,
                 _error = "--frames needs a whole number ≥ 0";
                 return std::nullopt;
             }
-        } else if (a == "--screenshot") {
+        } else if (a == "--screenshot" || a == "--dump-ui") {
             if (!need(i, 1)) return std::nullopt;
             const std::string v = _args[++i];
             const auto colon = v.find(':');
             int frame = 0;
             if (colon == std::string::npos || colon + 1 >= v.size() || !ToInt(v.substr(0, colon), frame) || frame < 0) {
-                _error = "--screenshot needs FRAME:FILE";
+                _error = a + " needs FRAME:FILE";
                 return std::nullopt;
             }
-            o.screenshots.emplace_back(frame, v.substr(colon + 1));
+            (a == "--screenshot" ? o.screenshots : o.uiDumps).emplace_back(frame, v.substr(colon + 1));
         } else if (a == "--size") {
             if (!need(i, 1)) return std::nullopt;
             const std::string v = _args[++i];
@@ -79,9 +87,22 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& _args,
                 _error = "--size needs WIDTHxHEIGHT, each from 64 to 8192";
                 return std::nullopt;
             }
+        } else if (a == "--print-save") {
+            o.printSave = true;
+        } else if (a == "--seed-save") {
+            if (!need(i, 1)) return std::nullopt;
+            o.seedSave = _args[++i];
+        } else if (a == "--trace") {
+            if (!need(i, 1)) return std::nullopt;
+            o.traceFile = _args[++i];
         } else if (a == "--data-dir") {
             if (!need(i, 1)) return std::nullopt;
             o.dataDir = _args[++i];
+            if (o.dataDir.empty()) {
+                // An empty value would silently mean the player's own folder.
+                _error = "--data-dir needs a folder name";
+                return std::nullopt;
+            }
         } else if (a == "--assets") {
             if (!need(i, 1)) return std::nullopt;
             o.assetsDir = _args[++i];
@@ -97,11 +118,20 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& _args,
         } else if (a == "--lang") {
             if (!need(i, 1)) return std::nullopt;
             o.lang = _args[++i];
+            if (!LanguageFromCode(o.lang)) {
+                _error = "--lang '" + o.lang + "' is not a language of the game; use one of " + LanguageCodeList();
+                return std::nullopt;
+            }
         } else {
             _error = "unknown argument '" + a + "'";
             return std::nullopt;
         }
     }
+    for (const auto& [frame, file] : o.screenshots)
+        if (o.frames >= 0 && frame > o.frames) {
+            _error = "--screenshot " + std::to_string(frame) + ":" + file + " is after the last frame (--frames " + std::to_string(o.frames) + ")";
+            return std::nullopt;
+        }
     return o;
 }
 

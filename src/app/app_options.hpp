@@ -22,6 +22,10 @@ struct AppOptions {
     std::vector<std::pair<int, std::string>> screenshots;  // frame, file
     int width = 0, height = 0;                             // window or offscreen size; 0: the default
     std::optional<bool> touchUi;
+    std::vector<std::pair<int, std::string>> uiDumps;  // frame, file
+    std::string traceFile;
+    bool printSave = false;
+    std::string seedSave;
 };
 
 /// Parses argv; on a bad argument answers nullopt and sets `_error`.

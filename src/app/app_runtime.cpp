@@ -1,12 +1,14 @@
 #include "app/app_runtime.hpp"
 #include "app/frame_stats.hpp"
 
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include "app/data_folder.hpp"
+#include "app/exit_codes.hpp"
+#include "app/stage_check.hpp"
 #include "engine/anim/animation_system.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
@@ -18,7 +20,11 @@
 #include "engine/platform/statistics.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/game_types.hpp"
+#include "game/localization/language_files.hpp"
+#include "game/localization/localization_manager.hpp"
 #include "game/progress/scenes.hpp"
+#include "app/run_observers.hpp"
+#include "app/scene_start.hpp"
 
 namespace ozla {
 
@@ -52,13 +58,16 @@ int RunApp(const AppOptions& _o) {
     if (!_o.headless && !HasDisplay()) {
         std::fprintf(stderr,
                      "ozla: no display is available, so the game cannot open its window.\n"
-                     "      Try the headless demo instead:  ozla --headless --frames 600 --screenshot 600:ozla.png\n");
-        return 1;
+                     "      Try a headless run instead, which plays the first stage and keeps a picture of it:\n"
+                     "        ozla --headless --stage 1 0 --frames 240 --screenshot 240:ozla.png\n");
+        return kExitFailure;
     }
     if (!_o.assetsDir.empty() && !engine::FileSystem::IsDirectory(_o.assetsDir)) {
         std::fprintf(stderr, "ozla: asset folder '%s' does not exist\n", _o.assetsDir.c_str());
-        return 1;
+        return kExitFailure;
     }
+    if (_o.headless && _o.frames < 0)
+        std::fprintf(stderr, "ozla: --headless without --frames runs until the game quits by itself (Ctrl+C stops it)\n");
     engine::EngineConfig config;
     config.headless = _o.headless;
     config.lockstep = _o.headless;
@@ -66,26 +75,39 @@ int RunApp(const AppOptions& _o) {
     config.dataPath = _o.dataDir;
     RegisterAllTypes();
     engine::Engine engine(config);
+    engine::Application::ClearFailure();
+    DataFolder dataFolder;
+    if (std::string why; !dataFolder.Open(engine.files().dataPath(), why)) {
+        std::fprintf(stderr, "ozla: %s\n", why.c_str());
+        return kExitFailure;
+    }
     engine::Statistics::Set(std::make_unique<engine::JsonLinesStatistics>(engine.files().dataPath() + "/statistics.jsonl"));
-    if (_o.touchUi) engine::Application::SetTouchUi(*_o.touchUi);
     if (!_o.lang.empty()) engine::Application::SetSystemLanguage(_o.lang);
+    LocalizationManager::SetLanguageOverride(_o.lang.empty() ? std::nullopt : LanguageFromCode(_o.lang));
     AddServices(engine, _o);
 
     auto* input = engine.GetSystem<engine::InputSystem>();
+    // The screens' flavour is fixed here, before any scene: a touch screen present, unless the command line says.
+    engine::Application::SetTouchUi(_o.touchUi.value_or(input->touchSupported()));
     if (!_o.replay.empty() && !input->StartPlayback(_o.replay)) {
-        std::fprintf(stderr, "ozla: replay '%s' cannot be played\n", _o.replay.c_str());
-        return 1;
+        std::fprintf(stderr, "ozla: replay '%s' cannot be played (see the log above)\n", _o.replay.c_str());
+        return kExitFailure;
     }
     if (!_o.record.empty() && !input->StartRecording(_o.record)) {
         std::fprintf(stderr, "ozla: cannot record to '%s'\n", _o.record.c_str());
-        return 1;
+        return kExitFailure;
     }
 
+    RunObservers observers(_o);
+    if (std::string error; !observers.Start(error)) {
+        std::fprintf(stderr, "ozla: %s\n", error.c_str());
+        return kExitFailure;
+    }
     if (_o.stageWorld >= 0) {
         // Through the scene flow, with the persistent managers up, as the map would enter it.
         if (!engine.scenes().LoadScene("ThingsToLoad") || !Scenes::sharedInstance) {
             std::fprintf(stderr, "ozla: --stage needs the scene \"ThingsToLoad\" with the world catalogue\n");
-            return 2;
+            return kExitFailure;
         }
         const WorldInfo* world = Scenes::sharedInstance->GetWorld(_o.stageWorld);
         if (!world || _o.stageIndex >= world->totalScenes()) {
@@ -96,22 +118,23 @@ int RunApp(const AppOptions& _o) {
             else
                 std::fprintf(stderr, "ozla: --stage %d %d: world %d has stages 0-%d\n", _o.stageWorld, _o.stageIndex, _o.stageWorld,
                              world->totalScenes() - 1);
-            return 2;
+            return kExitUsage;
         }
         if (!Scenes::sharedInstance->LoadWorld(_o.stageWorld, _o.stageIndex)) {
             std::fprintf(stderr, "ozla: --stage %d %d could not be loaded\n", _o.stageWorld, _o.stageIndex);
-            return 2;
+            return kExitFailure;
         }
     } else {
         std::string scene = _o.scene;
         if (scene.empty()) scene = engine.scenes().NameOfBuildIndex(0);
         if (scene.empty()) {
             std::fprintf(stderr, "ozla: no scene given and no build list in %s\n", engine.files().assetPath().c_str());
-            return 1;
+            return kExitFailure;
         }
-        if (!engine.scenes().LoadScene(scene)) {
-            std::fprintf(stderr, "ozla: scene '%s' not found\n", scene.c_str());
-            return 1;
+        std::string error;
+        if (!LoadSceneWithManagers(engine, scene, error)) {
+            std::fprintf(stderr, "ozla: %s\n", error.c_str());
+            return kExitFailure;
         }
     }
 
@@ -121,22 +144,29 @@ int RunApp(const AppOptions& _o) {
         std::string error;
         if (!stats.Open(_o.statsFile, error)) {
             std::fprintf(stderr, "ozla: %s\n", error.c_str());
-            return 1;
+            return kExitFailure;
         }
         render->SetFinishFrames(true);
     }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    observers.BeforeFirstFrame(engine);
+    std::size_t screenshotsAsked = 0;
     for (int frame = 1; _o.frames < 0 || frame <= _o.frames; ++frame) {
         if (engine::Application::quitRequested()) break;
         for (const auto& [at, file] : _o.screenshots)
-            if (at == frame || (at == 0 && frame == 1))
-                if (!render->RequestScreenshot(file)) engine::Log::Error("screenshot of frame " + std::to_string(at) + " failed");
+            if (at == frame || (at == 0 && frame == 1)) {
+                ++screenshotsAsked;
+                if (!render->RequestScreenshot(file))
+                    engine::Application::ReportFailure("the screenshot of frame " + std::to_string(at) + " (" + file + ") cannot be taken");
+            }
         const auto now = Clock::now();
         if (stats.isOpen()) stats.BeginFrame();
         engine.Frame(std::chrono::duration<double>(now - last).count());
         if (stats.isOpen()) stats.EndFrame();
         last = now;
+        observers.AfterFrame(engine, frame);
+        if (frame == 1 && _o.stageWorld >= 0) CheckStagePlayable(engine, _o.stageWorld, _o.stageIndex);
         if (!_o.headless) {
             // Without vsync (or when it is ignored) keep to the target frame rate instead of spinning.
             const int fps = std::max(1, engine::Application::targetFrameRate());
@@ -145,7 +175,14 @@ int RunApp(const AppOptions& _o) {
         }
     }
     if (input->isRecording()) input->StopRecording();
-    return 0;
+    if (!observers.Finish()) engine::Application::ReportFailure("the observing switches could not finish their files");
+    if (screenshotsAsked < _o.screenshots.size())
+        engine::Application::ReportFailure("the game quit before every screenshot was taken");
+    if (const std::string& failure = engine::Application::failure(); !failure.empty()) {
+        std::fprintf(stderr, "ozla: %s\n", failure.c_str());
+        return kExitFailure;
+    }
+    return kExitOk;
 }
 
 }  // namespace ozla

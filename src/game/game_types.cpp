@@ -8,6 +8,7 @@
 #include "engine/ui/ui_types.hpp"
 #include "game/audio/audio_types.hpp"
 #include "game/effects/effects_types.hpp"
+#include "game/effects/fx_types.hpp"
 #include "game/level/level_types.hpp"
 #include "game/level/trigger_types.hpp"
 #include "game/localization/localization_types.hpp"
@@ -15,6 +16,9 @@
 #include "game/player/player_types.hpp"
 #include "game/progress/progress_records.hpp"
 #include "game/progress/progress_types.hpp"
+#include "game/ui/credits/credits_types.hpp"
+#include "game/ui/main_menu/main_menu_types.hpp"
+#include "game/ui/screen_types.hpp"
 
 namespace ozla {
 
@@ -34,10 +38,14 @@ void RegisterAllTypes() {
     RegisterTriggerTypes();
     RegisterPlayerTypes();
     RegisterEffectTypes();
+    RegisterFxTypes();
     RegisterGameAudioTypes();
     RegisterLocalizationTypes();
     RegisterProgressRecords();
     RegisterProgressTypes();
+    RegisterCreditsTypes();
+    RegisterScreenTypes();
+    RegisterMainMenuTypes();
 }
 
 }  // namespace ozla

@@ -133,6 +133,60 @@ bool BackdropSection(const std::string& _dir, const std::string& _file, const nl
     return !_out.items.empty();
 }
 
+// Reads the sprite `_name` of the atlas `_atlas` (a file in `_dir`); an empty canvas when it is not there.
+Canvas AtlasSprite(const std::string& _dir, const std::string& _atlas, const std::string& _name) {
+    nlohmann::ordered_json j;
+    Canvas sheet(0, 0);
+    if (!ReadJson(_dir + "/" + _atlas, j) || !j.contains("texture") || !j["texture"].is_string() || !j.contains("sprites") ||
+        !Canvas::LoadPng(_dir + "/" + j["texture"].get<std::string>(), sheet))
+        return Canvas(0, 0);
+    const auto it = j["sprites"].find(_name);
+    if (it == j["sprites"].end() || !it->is_object() || !it->contains("rect")) return Canvas(0, 0);
+    const auto& r = (*it)["rect"];
+    if (!r.is_array() || r.size() != 4 || !std::all_of(r.begin(), r.end(), [](const auto& _v) { return _v.is_number(); })) return Canvas(0, 0);
+    const int x = r[0].get<int>(), y = r[1].get<int>(), w = r[2].get<int>(), h = r[3].get<int>();
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > sheet.width() || y + h > sheet.height()) return Canvas(0, 0);
+    return Crop(sheet, x, y, w, h);
+}
+
+// A tall map in tiles: each tile, then the whole map stacked with its rock band and its points marked.
+bool MapSection(const std::string& _dir, const std::string& _file, const nlohmann::ordered_json& _j, Section& _out) {
+    const auto tiles = _j.find("tiles");
+    const auto size = _j.find("size");
+    if (tiles == _j.end() || !tiles->is_array() || size == _j.end() || !size->is_array() || size->size() != 2 || !(*size)[0].is_number_integer() ||
+        !(*size)[1].is_number_integer())
+        return false;
+    const int w = (*size)[0].get<int>(), h = (*size)[1].get<int>();
+    if (w <= 0 || h <= 0 || w > 8192 || h > 32768) return false;
+    _out.title = _file + "  (" + std::to_string(tiles->size()) + " tiles, bottom first; the whole map with the rock band and its points)";
+    Canvas all(w, h);
+    for (const auto& t : *tiles) {
+        if (!t.is_object() || !t.contains("sprite") || !t["sprite"].is_string() || !t.contains("rect") || !t["rect"].is_array() || t["rect"].size() != 4) continue;
+        const std::string name = std::filesystem::path(t["sprite"].get<std::string>()).filename().string();
+        Canvas tile(0, 0);
+        if (!Canvas::LoadPng(_dir + "/" + name, tile) || !t["rect"][1].is_number()) continue;
+        // Rects count y up from the bottom of the map.
+        all.Blit(tile, 0, h - t["rect"][1].get<int>() - tile.height());
+        _out.items.push_back(Thumb(tile, name, 368, 207));
+    }
+    if (_out.items.empty()) return false;
+    const auto band = _j.find("rockBand");
+    if (band != _j.end() && band->is_object() && band->contains("centre") && (*band)["centre"].is_array() && (*band)["centre"].size() == 2 &&
+        (*band)["centre"][1].is_number()) {
+        const Canvas rocks = AtlasSprite(_dir, "ui.json", "rock_band");
+        if (rocks.width() > 0) all.Over(rocks, (w - rocks.width()) / 2, h - (*band)["centre"][1].get<int>() - rocks.height() / 2);
+    }
+    if (_j.contains("points") && _j["points"].is_array())
+        for (const auto& p : _j["points"])
+            if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number()) {
+                const glm::vec2 at(p[0].get<float>(), h - p[1].get<float>());
+                all.Circle(at, 26.f, Hex("#1f1a26", 0.55f));
+                all.Circle(at, 20.f, Hex("#e8853a"));
+            }
+    _out.items.push_back(Thumb(all, "together", 480, 1080));
+    return true;
+}
+
 // Sheets in the order a reader meets the game: the heroine, the stage pieces, the backdrops, the menus; styles in
 // the order of the worlds.
 std::pair<int, int> Rank(const std::string& _name) {
@@ -161,7 +215,8 @@ bool WriteContactSheet(const std::string& _dir, const std::string& _out, const s
     for (const auto& f : files) {
         nlohmann::ordered_json j;
         Section s;
-        if (ReadJson(_dir + "/" + f, j) && (AtlasSection(_dir, f, j, s) || BackdropSection(_dir, f, j, s))) sections.push_back(std::move(s));
+        if (ReadJson(_dir + "/" + f, j) && (AtlasSection(_dir, f, j, s) || BackdropSection(_dir, f, j, s) || MapSection(_dir, f, j, s)))
+            sections.push_back(std::move(s));
         else std::fprintf(stderr, "ozla-artgen: contact sheet skips %s\n", f.c_str());
     }
     if (sections.empty()) {

@@ -287,7 +287,7 @@ void Padlock(Canvas& _c, glm::vec2 _centre, float _s) {
                Hex("#5a4636"));
 }
 
-void Feather(Canvas& _c, glm::vec2 _centre, float _len, float _angle, bool _ghost) {
+void Feather(Canvas& _c, glm::vec2 _centre, float _len, float _angle, bool _ghost, const FeatherTint& _tint) {
     // The vane is a lens along a gently bent shaft, a little narrower on one side.
     const glm::vec2 dir = Rot({0, -1}, _angle), side = Rot({1, 0}, _angle);
     const glm::vec2 tip = _centre + dir * (_len * 0.5f), root = _centre - dir * (_len * 0.5f);
@@ -307,19 +307,19 @@ void Feather(Canvas& _c, glm::vec2 _centre, float _len, float _angle, bool _ghos
         Outlined(_c, mn, mx, vane, [](glm::vec2) { return Hex("#ffffff", 0.28f); }, ink, Hex("#1f1a26", 0.35f));
         return;
     }
-    Outlined(_c, mn, mx, vane, [&](glm::vec2 _p) { return Mix(Hex("#fdfaf2"), Hex("#9fd3ff"), glm::dot(_p - root, dir) / _len); }, ink);
+    Outlined(_c, mn, mx, vane, [&](glm::vec2 _p) { return Mix(Hex("#fdfaf2"), _tint.tip, glm::dot(_p - root, dir) / _len); }, ink);
     // Loose down at the foot of the vane, then a few barbs swept towards the tip for the grain.
     for (int s = -1; s <= 1; s += 2)
         for (int k = 0; k < 2; ++k) {
             const glm::vec2 from = root + dir * (_len * (0.12f + 0.05f * k));
-            _c.Leaf(from, from + side * (s * half * (0.9f - 0.25f * k)) + dir * (_len * 0.1f), std::max(2.f, _len * 0.05f), Hex("#eef6ff", 0.85f));
+            _c.Leaf(from, from + side * (s * half * (0.9f - 0.25f * k)) + dir * (_len * 0.1f), std::max(2.f, _len * 0.05f), _tint.down);
         }
     for (int i = 0; i < 4; ++i) {
         const float t = 0.3f + i * 0.15f;
         const glm::vec2 on = root + dir * (_len * t) + side * (std::sin((t - 0.16f) / 0.84f * kPi) * half * 0.25f);
         const float reach = half * 0.75f * std::sin((t - 0.16f) / 0.84f * kPi);
         for (int s = -1; s <= 1; s += 2)
-            _c.Capsule(on, on + side * (reach * s) + dir * (reach * 0.6f), std::max(0.6f, _len * 0.008f), Hex("#7fb6e0", 0.45f));
+            _c.Capsule(on, on + side * (reach * s) + dir * (reach * 0.6f), std::max(0.6f, _len * 0.008f), _tint.barbs);
     }
     _c.Capsule(root - dir * (_len * 0.02f), root + dir * (_len * 0.55f), std::max(1.f, _len * 0.018f), Hex("#8a7a66"));
     _c.Capsule(root + dir * (_len * 0.55f), tip - dir * (_len * 0.05f), std::max(0.8f, _len * 0.012f), Hex("#8a7a66", 0.8f));

@@ -51,7 +51,13 @@ void Spike(Canvas& _c, glm::vec2 _root, float _len, float _w, bool _up, Rgba _co
 
 /// A padlock `_scale` × (112 × 144) px, its body centred on `_centre`.
 void Padlock(Canvas& _c, glm::vec2 _centre, float _scale);
+/// The colours of a feather: the vane fades from white at the foot to `tip`; `barbs` streak it, `down` is the fluff.
+struct FeatherTint {
+    Rgba tip, barbs, down;
+};
+/// The pale blue of the stage feather.
+inline const FeatherTint kSkyFeather{Hex("#9fd3ff"), Hex("#7fb6e0", 0.45f), Hex("#eef6ff", 0.85f)};
 /// A feather `_len` px long leaning by `_angle` radians; `_ghost` paints the empty slot version.
-void Feather(Canvas& _c, glm::vec2 _centre, float _len, float _angle, bool _ghost = false);
+void Feather(Canvas& _c, glm::vec2 _centre, float _len, float _angle, bool _ghost = false, const FeatherTint& _tint = kSkyFeather);
 
 }  // namespace artgen

@@ -3,40 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "map_art.hpp"
 #include "motifs.hpp"
 #include "photos.hpp"
+#include "ui_extra.hpp"
+#include "ui_icons.hpp"
+#include "ui_style.hpp"
+#include "ui_title.hpp"
 
 namespace artgen {
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
-const Rgba kShadow = Hex("#1f1a26", 0.3f);
-
-struct Palette {
-    Rgba top, bottom, lip;
-};
-const Palette kOrange{Hex("#f8b766"), Hex("#e8853a"), Hex("#b65c22")};
-const Palette kTeal{Hex("#5cc3b8"), Hex("#2f9a92"), Hex("#1f6b66")};
-const Palette kCream{Hex("#fffaf0"), Hex("#f1e2c4"), Hex("#cdb48a")};
-const Palette kGrey{Hex("#c9c6cf"), Hex("#9a97a3"), Hex("#6e6b78")};
-
-// A raised candy-like face over a darker lip; pressed, the face sinks onto the lip and the shadow tightens.
-// `_sdf` is the body's shape at rest; the canvas keeps the same size in both states so the sprites swap in place.
-void Raised(Canvas& _c, glm::vec2 _min, glm::vec2 _max, const std::function<float(glm::vec2)>& _sdf, const Palette& _p, bool _pressed, float _lip = 10.f) {
-    const float sink = _pressed ? _lip * 0.7f : 0.f;
-    const glm::vec2 down(0, 1);
-    SoftShadow(_c, _min, _max + glm::vec2(0, _lip), [&](glm::vec2 _q) { return _sdf(_q - down * (_pressed ? 3.f : 7.f)); }, _pressed ? 4.f : 7.f, kShadow);
-    auto body = [&](glm::vec2 _q) { return std::min(_sdf(_q - down * sink), _sdf(_q - down * _lip)); };
-    Outlined(_c, _min, _max + glm::vec2(0, _lip), body, [&](glm::vec2) { return _p.lip; }, 3.f);
-    const float dim = _pressed ? 0.93f : 1.f;
-    _c.Shape(_min, _max + glm::vec2(0, sink), [&](glm::vec2 _q) { return _sdf(_q - down * sink); },
-             [&](glm::vec2 _q) { return Shade(Mix(_p.top, _p.bottom, (_q.y - _min.y - sink) / (_max.y - _min.y)), dim); });
-    // Gloss along the top of the face.
-    const float h = _max.y - _min.y;
-    _c.Shape(_min, _max, [&](glm::vec2 _q) { return std::max(_sdf(_q - down * sink) + h * 0.08f, _q.y - (_min.y + sink + h * 0.42f)); },
-             [&](glm::vec2 _q) { return Hex("#ffffff", 0.32f * std::clamp(1.f - (_q.y - _min.y - sink) / (h * 0.42f), 0.f, 1.f)); });
-}
 
 Canvas WideButton(bool _pressed) {
     Canvas c(480, 168);
@@ -77,6 +56,30 @@ Canvas Panel(bool _dark) {
     c.Shape(mn, mx, [&](glm::vec2 _p) { return RoundBoxSdf(_p, mn + 13.f, mx - 13.f, 32.f); },
             [&](glm::vec2 _p) { return Mix(Hex("#fffaf0"), Hex("#f8ecd6"), (_p.y - mn.y) / (mx.y - mn.y)); });
     c.Shape(mn, mx, [&](glm::vec2 _p) { return std::abs(RoundBoxSdf(_p, mn + 13.f, mx - 13.f, 32.f)) - 1.f; }, Hex("#c9a36a", 0.7f));
+    return c;
+}
+
+// The backdrop of the memory sentences: a dark translucent band with a feathered edge, no hard outline, so it
+// sits over any stage.
+Canvas SentencePanel() {
+    Canvas c(512, 176);
+    const glm::vec2 mn(8, 8), mx(504, 168);
+    auto box = [&](glm::vec2 _p) { return RoundBoxSdf(_p, mn + 10.f, mx - 10.f, 48.f); };
+    c.Shape(mn, mx, [&](glm::vec2 _p) { return box(_p) / 10.f * 0.5f; }, Hex("#221c2e", 0.72f));
+    c.Shape(mn, mx, [&](glm::vec2 _p) { return std::abs(RoundBoxSdf(_p, mn + 18.f, mx - 18.f, 40.f)) - 1.f; }, Hex("#fff3dc", 0.18f));
+    return c;
+}
+
+// The tutorial hint card: the cream panel with a teal rim band, for a gesture picture and its text.
+Canvas HintPanel() {
+    Canvas c(320, 320);
+    const glm::vec2 mn(12, 10), mx(308, 300);
+    auto box = [&](glm::vec2 _p) { return RoundBoxSdf(_p, mn, mx, 48.f); };
+    SoftShadow(c, mn, mx + glm::vec2(0, 8), [&](glm::vec2 _p) { return box(_p - glm::vec2(0, 7)); }, 8.f, Hex("#1f1a26", 0.25f));
+    Outlined(c, mn, mx, box, [&](glm::vec2 _p) { return Mix(kTeal.top, kTeal.bottom, (_p.y - mn.y) / (mx.y - mn.y)); }, 3.f);
+    c.Shape(mn, mx, [&](glm::vec2 _p) { return RoundBoxSdf(_p, mn + 12.f, mx - 12.f, 36.f); },
+            [&](glm::vec2 _p) { return Mix(Hex("#fffaf0"), Hex("#f8ecd6"), (_p.y - mn.y) / (mx.y - mn.y)); });
+    c.Shape(mn, mx, [&](glm::vec2 _p) { return std::abs(RoundBoxSdf(_p, mn + 12.f, mx - 12.f, 36.f)) - 1.f; }, Rgba(glm::vec3(kTeal.lip), 0.7f));
     return c;
 }
 
@@ -193,9 +196,44 @@ Canvas Flag(const std::string& _code) {
     return c;
 }
 
-Canvas HudFeather(bool _empty) {
+Canvas HudFeather(bool _empty, const FeatherTint& _tint = kSkyFeather) {
     Canvas c(96, 96);
-    Feather(c, {48, 48}, 80.f, 0.55f, _empty);
+    Feather(c, {48, 48}, 80.f, 0.55f, _empty, _tint);
+    return c;
+}
+
+// The slider's groove and its fill share one pill so the fill, stretched over the track, sits inside its rim.
+constexpr int kSliderW = 256, kSliderH = 56;
+constexpr float kSliderR = 22.f;
+
+Canvas SliderTrack() {
+    Canvas c(kSliderW, kSliderH);
+    const glm::vec2 mn(6, 6), mx(kSliderW - 6.f, kSliderH - 6.f);
+    auto pill = [&](glm::vec2 _p) { return RoundBoxSdf(_p, mn, mx, kSliderR); };
+    Outlined(c, mn, mx, pill, [&](glm::vec2 _p) { return Mix(Hex("#cdb48a"), Hex("#ecdcbc"), (_p.y - mn.y) / (mx.y - mn.y)); }, 3.f);
+    // Sunken: a shadow along the inside of the top edge, a light lip along the bottom.
+    c.Shape(mn, mx, [&](glm::vec2 _p) { return std::max(pill(_p), -pill(_p - glm::vec2(0, 5))); }, Hex("#6e5a40", 0.35f));
+    c.Shape(mn, mx, [&](glm::vec2 _p) { return std::max(pill(_p), -pill(_p + glm::vec2(0, 3))); }, Hex("#fffaf0", 0.6f));
+    return c;
+}
+
+Canvas SliderFill() {
+    Canvas c(kSliderW, kSliderH);
+    const glm::vec2 mn(11, 11), mx(kSliderW - 11.f, kSliderH - 11.f);
+    auto pill = [&](glm::vec2 _p) { return RoundBoxSdf(_p, mn, mx, kSliderR - 5.f); };
+    c.Shape(mn, mx, pill, [&](glm::vec2 _p) { return Mix(kOrange.top, kOrange.bottom, (_p.y - mn.y) / (mx.y - mn.y)); });
+    c.Shape(mn, mx, [&](glm::vec2 _p) { return std::max(pill(_p) + 4.f, _p.y - (mn.y + 12.f)); }, Hex("#ffffff", 0.35f));
+    c.Shape(mn, mx, [&](glm::vec2 _p) { return std::abs(pill(_p) + 0.8f) - 0.8f; }, Rgba(glm::vec3(kOrange.lip), 0.8f));
+    return c;
+}
+
+Canvas SliderHandle() {
+    Canvas c(88, 96);
+    const glm::vec2 ctr(44, 42);
+    Raised(c, ctr - 34.f, ctr + 34.f, [&](glm::vec2 _p) { return glm::length(_p - ctr) - 34.f; }, kCream, false, 7.f);
+    c.Circle(ctr, 13.f, Hex("#e8853a"));
+    c.Shape(ctr - 14.f, ctr + 14.f, [&](glm::vec2 _p) { return std::abs(glm::length(_p - ctr) - 13.f) - 1.f; }, Rgba(glm::vec3(kOrange.lip), 0.8f));
+    c.Circle(ctr - glm::vec2(4, 4), 4.f, Hex("#ffffff", 0.45f));
     return c;
 }
 
@@ -221,6 +259,8 @@ void DrawUi(Sheet& _s) {
     _s.Add("button_pause_pressed", PauseButton(true));
     _s.Add("panel", Panel(false), {0.5f, 0.5f}, {64, 64, 64, 64});
     _s.Add("panel_dark", Panel(true), {0.5f, 0.5f}, {64, 64, 64, 64});
+    _s.Add("sentence_panel", SentencePanel(), {0.5f, 0.5f}, {72, 72, 72, 72});
+    _s.Add("hint_panel", HintPanel(), {0.5f, 0.5f}, {72, 72, 72, 72});
     const char* abilities[3] = {"doublejump", "climb", "skid"};
     for (int i = 0; i < 3; ++i) {
         _s.Add(std::string("icon_") + abilities[i], AbilityIcon(i, false));
@@ -236,7 +276,17 @@ void DrawUi(Sheet& _s) {
     _s.Add("photo_locked", DrawLockedPhoto());
     _s.Add("hud_feather", HudFeather(false));
     _s.Add("hud_feather_empty", HudFeather(true));
+    _s.Add("hud_feather_violet", HudFeather(false, {Hex("#b48cf2"), Hex("#8f66d6", 0.5f), Hex("#f3ecff", 0.85f)}));
+    _s.Add("hud_feather_green", HudFeather(false, {Hex("#8fdc7a"), Hex("#4f9a3c", 0.45f), Hex("#effbe9", 0.85f)}));
     _s.Add("hud_counter", CounterFrame(), {0.5f, 0.5f}, {104, 52, 56, 52});
+    const glm::vec4 pillBorder(28, 28, 28, 28);
+    _s.Add("slider_track", SliderTrack(), {0.5f, 0.5f}, pillBorder);
+    _s.Add("slider_fill", SliderFill(), {0.5f, 0.5f}, pillBorder);
+    _s.Add("slider_handle", SliderHandle());
+    DrawUiIcons(_s);
+    DrawUiTitle(_s);
+    DrawMapSprites(_s);
+    DrawUiExtra(_s);
 }
 
 }  // namespace artgen

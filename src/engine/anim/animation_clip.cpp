@@ -119,6 +119,36 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const nlohmann::jso
         }
     }
 
+    if (auto it = _j.find("events"); it != _j.end()) {
+        if (!it->is_array()) {
+            ClipError(_name, "'events' must be a list of {\"time\", \"function\", \"arg\"}");
+        } else {
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                const auto& ev = (*it)[i];
+                const bool ok = ev.is_object() && ev.contains("time") && ev["time"].is_number() && std::isfinite(ev["time"].get<float>()) &&
+                                ev["time"].get<float>() >= 0.f && ev.contains("function") && ev["function"].is_string() &&
+                                !ev["function"].get<std::string>().empty();
+                if (!ok) {
+                    ClipError(_name, "event " + std::to_string(i) + " needs a time of 0 or more seconds and a function name; skipped");
+                    continue;
+                }
+                AnimEvent e;
+                e.time = ev["time"].get<float>();
+                e.function = ev["function"].get<std::string>();
+                if (auto a = ev.find("arg"); a != ev.end()) {
+                    if (a->is_boolean()) e.argument = a->get<bool>();
+                    else if (a->is_number_integer()) e.argument = a->get<int>();
+                    else if (a->is_number()) e.argument = a->get<float>();
+                    else if (a->is_string()) e.argument = a->get<std::string>();
+                    else ClipError(_name, "event " + std::to_string(i) + ": 'arg' must be a flag, a number or a text; called without one");
+                }
+                lastKey = std::max(lastKey, e.time);
+                clip->m_events.push_back(std::move(e));
+            }
+            std::stable_sort(clip->m_events.begin(), clip->m_events.end(), [](const AnimEvent& _a, const AnimEvent& _b) { return _a.time < _b.time; });
+        }
+    }
+
     float length = std::max(static_cast<float>(clip->m_frames.size()) / clip->m_frameRate, lastKey);
     if (auto it = _j.find("length"); it != _j.end()) {
         if (it->is_number() && it->get<float>() > 0.f && std::isfinite(it->get<float>())) length = it->get<float>();

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/value.hpp"
+
 namespace engine {
 
 /// A sprite named as data ("sprites/heroine.json#run_0"), so clips work with no renderer present.
@@ -36,6 +38,17 @@ struct AnimCurve {
     float Evaluate(float _seconds) const;
 };
 
+/// A call made when playback passes a point of a clip: the named operation on every enabled behaviour of the
+/// animator's entity that has it (a sound, a routine, a panel step timed to the animation).
+struct AnimEvent {
+    /// Seconds into the clip.
+    float time = 0.f;
+    /// Registered operation name.
+    std::string function;
+    /// Its argument; none for operations without one.
+    Value argument;
+};
+
 /// Sprite frames at a fixed frame rate plus float curves; shared read-only by every animator playing it.
 class AnimationClip {
 public:
@@ -52,6 +65,8 @@ public:
     const std::vector<SpriteFrame>& frames() const { return m_frames; }
     /// Float curves, one per property.
     const std::vector<AnimCurve>& curves() const { return m_curves; }
+    /// Events sorted by time.
+    const std::vector<AnimEvent>& events() const { return m_events; }
     /// Path (or controller#state for inline clips), for messages.
     const std::string& name() const { return m_name; }
 
@@ -69,6 +84,7 @@ private:
     float m_length = 1.f;
     std::vector<SpriteFrame> m_frames;
     std::vector<AnimCurve> m_curves;
+    std::vector<AnimEvent> m_events;
 };
 
 }  // namespace engine

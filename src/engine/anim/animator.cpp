@@ -10,6 +10,8 @@
 #include "engine/anim/animator_controller.hpp"
 #include "engine/anim/animator_roster.hpp"
 #include "engine/anim/state_hook.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/callback_list.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
 
@@ -299,6 +301,8 @@ Animator::Flow Animator::SwitchTo(int _state, float _normalizedTime, const std::
     m_state = _state;
     m_time = _normalizedTime;
     m_lastChecked = _normalizedTime > 0.f ? _normalizedTime : -1.0;
+    m_eventsFrom = _normalizedTime;
+    m_eventsAtStart = true;
     m_appliedFrame = -1;
     const Flow enter = CallHooks(_state, kEnter, _life);
     return enter == Flow::Go ? flow : enter;
@@ -374,7 +378,44 @@ Animator::Flow Animator::TickStates(float _dt, const std::shared_ptr<LifeToken>&
     m_time = std::max(0.0, m_time + (std::isfinite(step) ? step : 0.0));
 
     ApplyClip();
+    flow = FireEvents(_life);
+    if (flow != Flow::Go) return flow;
     return CallHooks(m_state, kUpdate, _life);
+}
+
+Animator::Flow Animator::FireEvents(const std::shared_ptr<LifeToken>& _life) {
+    const AnimStateDef& st = m_asset->states()[m_state];
+    if (!st.clip || st.clip->events().empty()) return Flow::Go;
+    const AnimationClip& clip = *st.clip;
+    const double from = m_eventsFrom, to = m_time;
+    const bool atStart = m_eventsAtStart;
+    // Moved on first: an event may switch state, and the next call must not see these again.
+    m_eventsFrom = to + kTimeSlack;  // an event inside the slack was called now, not again next time
+    m_eventsAtStart = false;
+    const int state = m_state;
+    // A looping state meets each event once per cycle; a long frame step still calls at most a few cycles' worth.
+    constexpr int kMaxCycles = 4;
+    const int first = st.loop ? static_cast<int>(std::floor(from)) : 0;
+    const int last = st.loop ? std::min(static_cast<int>(std::floor(to)), first + kMaxCycles - 1) : 0;
+    for (int cycle = first; cycle <= last; ++cycle) {
+        for (const AnimEvent& ev : clip.events()) {
+            const double at = cycle + std::min(1.0, static_cast<double>(ev.time) / clip.length());
+            const bool due = (at > from || (atStart && at >= from)) && at <= to + kTimeSlack;
+            if (!due) continue;
+            // Every behaviour of the entity that knows the operation hears it, as with a scene broadcast.
+            Entity& e = entity();
+            const std::size_t count = e.components().size();
+            for (std::size_t i = 0; i < count && i < e.components().size(); ++i) {
+                auto* b = dynamic_cast<Behaviour*>(e.components()[i].get());
+                if (!b || !b->isActiveAndEnabled() || !b->IsAlive() || !b->Type() || !b->Type()->FindOp(ev.function)) continue;
+                InvokeOperation(*b, ev.function, ev.argument);
+                if (!_life->object) return Flow::Gone;
+            }
+            if (_life->destroyRequested || !isActiveAndEnabled()) return Flow::Stop;
+            if (m_state != state || m_pendingPlay >= 0) return Flow::Go;
+        }
+    }
+    return Flow::Go;
 }
 
 void Animator::Tick(float _dt) {

@@ -149,6 +149,8 @@ private:
     Flow SwitchTo(int _state, float _normalizedTime, const std::shared_ptr<LifeToken>& _life);
     Flow CallHooks(int _state, int _call, const std::shared_ptr<LifeToken>& _life);
     void ApplyClip();
+    /// Calls the clip events passed between the last call and now.
+    Flow FireEvents(const std::shared_ptr<LifeToken>& _life);
     std::string Who() const;
 
     friend class AnimatorRoster;
@@ -167,6 +169,8 @@ private:
     int m_state = -1;
     double m_time = 0.0;          // normalised, not clamped (exit times past 1 on one-shot states)
     double m_lastChecked = -1.0;  // normalised time at the previous transition check
+    double m_eventsFrom = 0.0;    // normalised time up to which clip events have been called
+    bool m_eventsAtStart = true;  // an event at the state's starting time is still due
     int m_pendingPlay = -1;
     float m_pendingPlayTime = 0.f;
     bool m_restartPending = false;

@@ -128,6 +128,15 @@ void CreateComponents(const json& _r, Entity& _e, std::vector<PendingFields>& _p
 
 }  // namespace
 
+bool SceneLoader::IsDocument(const std::string& _text, std::string* _why) {
+    const json doc = json::parse(_text, nullptr, false);
+    const char* why = nullptr;
+    if (doc.is_discarded()) why = "not valid JSON";
+    else if (!doc.is_object() || !doc.contains("entities") || !doc["entities"].is_array()) why = "expected an object with an \"entities\" list";
+    if (why && _why) *_why = why;
+    return !why;
+}
+
 std::vector<std::unique_ptr<Entity>> SceneLoader::Build(const std::string& _text, const std::string& _file, TemplateLibrary* _templates,
                                                         int* _errors, std::unordered_map<long long, Entity*>* _ids) {
     std::vector<std::unique_ptr<Entity>> roots;

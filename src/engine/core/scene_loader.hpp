@@ -15,6 +15,8 @@ class TemplateLibrary;
 /// Builds entities from the scene/template JSON format. Errors are logged with file, entity and field; never thrown.
 class SceneLoader {
 public:
+    /// True when the text is a scene document at all (JSON, an object with an "entities" list); else the reason.
+    static bool IsDocument(const std::string& _json, std::string* _why = nullptr);
     /// Creates the entities of a document as inert (not awoken) hierarchies; answers the roots in file order.
     /// `_ids`, when given, receives the document's entity ids.
     static std::vector<std::unique_ptr<Entity>> Build(const std::string& _json, const std::string& _fileForErrors,

@@ -9,6 +9,7 @@
 #include "engine/core/object_lifecycle.hpp"
 #include "engine/core/scene_loader.hpp"
 #include "engine/core/template_library.hpp"
+#include "engine/core/trace_log.hpp"
 #include "engine/io/file_system.hpp"
 
 namespace engine {
@@ -90,9 +91,11 @@ bool SceneManager::LoadScene(const std::string& _name, LoadSceneMode _mode) {
     // A scene outside the build list (playgrounds, tests): loaded by file.
     Pending p = MakePending(-1, _mode, false, nullptr, m_engine.time().frameCount, nullptr);
     p.name = _name;
-    if (m_engine.InFrame()) m_deferred.push_back(std::move(p));
-    else DoLoad(p);
-    return true;
+    if (m_engine.InFrame()) {
+        m_deferred.push_back(std::move(p));
+        return true;
+    }
+    return DoLoad(p) != nullptr;
 }
 
 bool SceneManager::LoadScene(int _buildIndex, LoadSceneMode _mode) {
@@ -101,9 +104,11 @@ bool SceneManager::LoadScene(int _buildIndex, LoadSceneMode _mode) {
         return false;
     }
     Pending p = MakePending(_buildIndex, _mode, false, nullptr, m_engine.time().frameCount, nullptr);
-    if (m_engine.InFrame()) m_deferred.push_back(std::move(p));
-    else DoLoad(p);
-    return true;
+    if (m_engine.InFrame()) {
+        m_deferred.push_back(std::move(p));
+        return true;
+    }
+    return DoLoad(p) != nullptr;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& _name, LoadSceneMode _mode) {
@@ -173,6 +178,11 @@ Scene* SceneManager::DoLoad(const Pending& _p) {
         Log::Error("scene '" + name + "' not found (" + file + ")");
         return nullptr;
     }
+    // Checked before anything is unloaded: a damaged file must not leave an empty world behind a reported success.
+    if (std::string why; !SceneLoader::IsDocument(*text, &why)) {
+        Log::Error("scene '" + name + "' cannot be loaded: " + file + " is " + (why == "not valid JSON" ? why : "not a scene (" + why + ")"));
+        return nullptr;
+    }
     if (_p.mode == LoadSceneMode::Single) {
         for (auto& s : std::vector<Scene*>(AllLoaded())) DoUnload(s);
     }
@@ -180,6 +190,7 @@ Scene* SceneManager::DoLoad(const Pending& _p) {
 }
 
 Scene* SceneManager::Install(const std::string& _name, int _buildIndex, const std::string& _json, const std::string& _file, LoadSceneMode _mode) {
+    TraceLog::Post(TraceEvent::SceneLoaded, _name);
     auto scene = std::make_unique<Scene>(_name, _buildIndex, m_nextHandle++);
     Scene* raw = scene.get();
     m_scenes.push_back(std::move(scene));
@@ -216,6 +227,7 @@ Scene* SceneManager::CreateScene(const std::string& _name) {
 void SceneManager::DoUnload(Scene* _scene) {
     const std::string name = _scene->m_name;
     const int index = _scene->m_buildIndex;
+    TraceLog::Post(TraceEvent::SceneUnloaded, name);
     _scene->m_loaded = false;
     while (!_scene->m_roots.empty()) {
         Entity* e = _scene->m_roots.back().get();

@@ -44,7 +44,8 @@ public:
     int BuildIndexOf(const std::string& _name) const;
     std::string NameOfBuildIndex(int _index) const;
 
-    /// Loads now (outside a frame) or at the end of the current frame phase (inside one). False for an unknown scene.
+    /// Loads now (outside a frame) or at the end of the current frame phase (inside one). False for an unknown scene,
+    /// and, outside a frame, for a file that cannot be read or is not a scene document (nothing is unloaded then).
     bool LoadScene(const std::string& _name, LoadSceneMode _mode = LoadSceneMode::Single);
     bool LoadScene(int _buildIndex, LoadSceneMode _mode = LoadSceneMode::Single);
     /// Loads on a later frame; the operation completes then, after the scene's Awake/OnEnable.

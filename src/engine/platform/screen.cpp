@@ -15,6 +15,7 @@ struct ScreenState {
     bool fullScreen = false;
     int targetFrameRate = 60;
     bool quit = false;
+    std::string failure;
     std::string language = "en";
     bool touchUi = false;
 };
@@ -51,6 +52,11 @@ void Application::SetTargetFrameRate(int _fps) { S().targetFrameRate = _fps; }
 void Application::Quit() { S().quit = true; }
 bool Application::quitRequested() { return S().quit; }
 void Application::ClearQuit() { S().quit = false; }
+void Application::ReportFailure(const std::string& _why) {
+    if (S().failure.empty()) S().failure = _why.empty() ? std::string("unknown failure") : _why;
+}
+const std::string& Application::failure() { return S().failure; }
+void Application::ClearFailure() { S().failure.clear(); }
 std::string Application::systemLanguage() { return S().language; }
 void Application::SetSystemLanguage(std::string _code) {
     std::transform(_code.begin(), _code.end(), _code.begin(), [](unsigned char _c) { return static_cast<char>(std::tolower(_c)); });

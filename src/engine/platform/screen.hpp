@@ -34,6 +34,12 @@ public:
     static void Quit();
     static bool quitRequested();
     static void ClearQuit();
+    /// Marks the run as failed (the asked work cannot happen); the process then exits with a failure code.
+    /// The first reason given is kept.
+    static void ReportFailure(const std::string& _why);
+    /// The first failure reported, or "" when none.
+    static const std::string& failure();
+    static void ClearFailure();
     /// The device language as a lower-case ISO 639-1 code ("en", "de", …); "en" when unknown.
     static std::string systemLanguage();
     static void SetSystemLanguage(std::string _code);

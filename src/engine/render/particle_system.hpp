@@ -111,6 +111,9 @@ public:
     void ClearAll() { Clear(true); }
     /// Advances by `_dt` seconds (Update does this with game time); children are not advanced.
     void Simulate(float _dt);
+    /// Whether a UI canvas draws this system (UiParticles); cameras then leave it out.
+    bool drawnByCanvas() const { return m_drawnByCanvas; }
+    void SetDrawnByCanvas(bool _on) { m_drawnByCanvas = _on; }
 
     /// Scene-data settings (fields named as in scene files).
     float m_Duration = 5.f;
@@ -155,6 +158,7 @@ private:
     float Random01();
     float Sample(const MinMaxFloat& _v);
     void Restart();
+    bool m_drawnByCanvas = false;
     bool AwakePlayPending() const { return m_awakePending && m_PlayOnAwake; }
 
     std::vector<Particle> m_particles;

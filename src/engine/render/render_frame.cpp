@@ -1,6 +1,8 @@
 // The per-frame drawing of the render system: cameras, particles, command lists, screen quads, screenshots.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cmath>
 #include <cstring>
 
@@ -14,6 +16,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/command_list.hpp"
 #include "engine/render/particle_system.hpp"
@@ -142,7 +145,7 @@ int RenderSystem::Impl::DrawCameraContent(const Camera& _camera, const glm::mat4
         if (AddSprite(*sr, nullptr, vmin, vmax, true)) ++_stats.sprites;
     }
     for (ParticleSystem* ps : RenderRegistry::Get().particles.items()) {
-        if (!ps->IsAlive() || !(mask & (1u << (ps->entity().layer() & 31)))) continue;
+        if (!ps->IsAlive() || ps->drawnByCanvas() || !(mask & (1u << (ps->entity().layer() & 31)))) continue;
         AddParticles(*ps);
         _stats.particles += static_cast<int>(ps->particleCount());
     }
@@ -347,11 +350,9 @@ int RenderSystem::Impl::DrawScreenQuads(int _width, int _height) {
     std::shared_ptr<Texture> white = TextureCache::White();
     std::uint64_t seq = 0;
     for (const ScreenQuad& q : screenQuads) {
-        const glm::vec3 world[4] = {{q.rect.x, q.rect.y, 0.f}, {q.rect.x + q.rect.z, q.rect.y, 0.f}, {q.rect.x + q.rect.z, q.rect.y + q.rect.w, 0.f},
-                                    {q.rect.x, q.rect.y + q.rect.w, 0.f}};
+        const glm::vec3 world[4] = {{q.corners[0], 0.f}, {q.corners[1], 0.f}, {q.corners[2], 0.f}, {q.corners[3], 0.f}};
         const glm::vec2 uvs[4] = {{q.uv.x, q.uv.w}, {q.uv.z, q.uv.w}, {q.uv.z, q.uv.y}, {q.uv.x, q.uv.y}};
-        glm::vec4 lr = q.local;
-        if (lr == glm::vec4(0.f)) lr = {-q.rect.z * 0.5f, -q.rect.w * 0.5f, q.rect.z * 0.5f, q.rect.w * 0.5f};
+        const glm::vec4 lr = q.local;
         const glm::vec2 local[4] = {{lr.x, lr.y}, {lr.z, lr.y}, {lr.z, lr.w}, {lr.x, lr.w}};
         BatchVertex* v = batcher->Add(0, q.order, &q.material, q.texture ? q.texture.get() : white.get(), 1, seq++);
         FillQuad(v, world, uvs, PackColor(q.color.r, q.color.g, q.color.b, q.color.a), local);
@@ -407,8 +408,14 @@ void RenderSystem::OnRender() {
         int w = 0, h = 0;
         ReadFrame(rgba, w, h);
         for (const auto& path : im.screenshots) {
-            if (stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) Log::Info("screenshot written: " + path);
-            else Log::Error("screenshot " + path + ": cannot write the PNG");
+            errno = 0;
+            if (stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+                Log::Info("screenshot written: " + path);
+            } else {
+                const std::string why = "screenshot " + path + ": cannot write the PNG" + (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
+                Log::Error(why);
+                Application::ReportFailure(why);
+            }
         }
         im.screenshots.clear();
     }

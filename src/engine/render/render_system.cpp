@@ -214,7 +214,22 @@ void RenderSystem::RemoveCommandList(const std::shared_ptr<CommandList>& _list) 
 void RenderSystem::DrawScreenQuad(const glm::vec4& _rect, const std::shared_ptr<Texture>& _texture, const glm::vec4& _uv, const Color& _color,
                                   const Material* _material, int _order, const glm::vec4& _localRect) {
     if (!hasGL()) return;
-    m_impl->screenQuads.push_back({_rect, _uv, _localRect, _texture, _color, _material ? *_material : Material(), _order});
+    glm::vec4 local = _localRect;
+    if (local == glm::vec4(0.f)) local = {-_rect.z * 0.5f, -_rect.w * 0.5f, _rect.z * 0.5f, _rect.w * 0.5f};
+    m_impl->screenQuads.push_back({{{_rect.x, _rect.y}, {_rect.x + _rect.z, _rect.y}, {_rect.x + _rect.z, _rect.y + _rect.w}, {_rect.x, _rect.y + _rect.w}},
+                                   _uv, local, _texture, _color, _material ? *_material : Material(), _order});
+}
+
+void RenderSystem::DrawScreenQuad(const glm::vec2 (&_corners)[4], const std::shared_ptr<Texture>& _texture, const glm::vec4& _uv, const Color& _color,
+                                  const Material* _material, int _order, const glm::vec4& _localRect) {
+    if (!hasGL()) return;
+    glm::vec4 local = _localRect;
+    if (local == glm::vec4(0.f)) {
+        const glm::vec2 lo = glm::min(glm::min(_corners[0], _corners[1]), glm::min(_corners[2], _corners[3]));
+        const glm::vec2 hi = glm::max(glm::max(_corners[0], _corners[1]), glm::max(_corners[2], _corners[3]));
+        local = {-(hi.x - lo.x) * 0.5f, -(hi.y - lo.y) * 0.5f, (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f};
+    }
+    m_impl->screenQuads.push_back({{_corners[0], _corners[1], _corners[2], _corners[3]}, _uv, local, _texture, _color, _material ? *_material : Material(), _order});
 }
 
 }  // namespace engine

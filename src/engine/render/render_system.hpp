@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/color.hpp"
@@ -79,6 +80,10 @@ public:
     /// all zero means pixels from the rect's centre. A null texture draws white; no-op in Null mode.
     void DrawScreenQuad(const glm::vec4& _rect, const std::shared_ptr<Texture>& _texture, const glm::vec4& _uv, const Color& _color,
                         const Material* _material = nullptr, int _order = 0, const glm::vec4& _localRect = glm::vec4(0.f));
+    /// The same for any quadrilateral: `_corners` bottom-left, bottom-right, top-right, top-left in pixels (a UI
+    /// element turned about the depth axis). With `_localRect` all zero, local units are the corners' bounds.
+    void DrawScreenQuad(const glm::vec2 (&_corners)[4], const std::shared_ptr<Texture>& _texture, const glm::vec4& _uv, const Color& _color,
+                        const Material* _material, int _order, const glm::vec4& _localRect);
 
     /// Waits for the GPU at the end of every frame so frame times include the drawing (offscreen frames
     /// always finish).

@@ -34,7 +34,8 @@ struct RenderSystem::Impl {
     std::vector<std::string> screenshots;
     std::vector<std::shared_ptr<CommandList>> lists;
     struct ScreenQuad {
-        glm::vec4 rect, uv, local;
+        glm::vec2 corners[4];  // bottom-left, bottom-right, top-right, top-left in pixels
+        glm::vec4 uv, local;
         std::shared_ptr<Texture> texture;
         Color color;
         Material material;

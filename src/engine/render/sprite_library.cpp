@@ -3,11 +3,10 @@
 #include <memory>
 #include <unordered_map>
 
-#include <stb_image.h>
-
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/io/file_system.hpp"
+#include "engine/render/image_decoder.hpp"
 
 namespace engine {
 
@@ -69,9 +68,10 @@ Atlas& LoadAtlas(const std::string& _path) {
         return atlas;
     }
     atlas.texturePath = FolderOf(_path) + tex->get<std::string>();
-    int w = 0, h = 0, comp = 0;
-    if (stbi_info(atlas.texturePath.c_str(), &w, &h, &comp) && w > 0 && h > 0) atlas.textureSize = {w, h};
-    else Log::Error("sprite atlas " + _path + ": cannot read image " + atlas.texturePath);
+    int w = 0, h = 0;
+    std::string why;
+    if (ImageDecoder::ReadFileSize(atlas.texturePath, w, h, &why)) atlas.textureSize = {w, h};
+    else Log::Error("sprite atlas " + _path + ": cannot read image " + atlas.texturePath + " (" + why + ")");
     const float ppu = j.value("pixelsPerUnit", 100.f);
     const bool point = j.value("filter", std::string("linear")) == "point";
     const auto sprites = j.find("sprites");
@@ -129,9 +129,10 @@ const SpriteInfo& SpriteLibrary::Resolve(const SpriteRef& _ref) {
         else if (atlas.ok) Log::Error("sprite " + _ref.ToString() + ": no region \"" + _ref.region + "\" in the atlas");
         return info;
     }
-    int w = 0, h = 0, comp = 0;
-    if (!stbi_info(path.c_str(), &w, &h, &comp) || w <= 0 || h <= 0) {
-        Log::Error("sprite " + _ref.ToString() + ": cannot read image " + path);
+    int w = 0, h = 0;
+    std::string why;
+    if (!ImageDecoder::ReadFileSize(path, w, h, &why)) {
+        Log::Error("sprite " + _ref.ToString() + ": cannot read image " + path + " (" + why + ")");
         return info;
     }
     info.texturePath = path;

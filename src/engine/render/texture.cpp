@@ -10,10 +10,11 @@
 #include <vector>
 
 #include <epoxy/gl.h>
-#include <stb_image.h>
 
 #include "engine/core/log.hpp"
+#include "engine/io/file_system.hpp"
 #include "engine/render/gl_context.hpp"
+#include "engine/render/image_decoder.hpp"
 #include "engine/render/render_target.hpp"
 #include "engine/render/texture_cache.hpp"
 
@@ -139,44 +140,43 @@ void TextureCache::Prefetch(const std::vector<std::pair<std::string, Texture::Fi
     struct Job {
         std::string path;
         Texture::Filter filter;
-        std::future<stbi_uc*> pixels;
-        int w = 0, h = 0;
+        std::future<std::optional<DecodedImage>> image;
     };
     std::vector<Job> jobs;
     for (const auto& [path, filter] : _images) {
         if (IsCached(path, filter)) continue;
         if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& _j) { return _j.path == path && _j.filter == filter; })) continue;
-        jobs.push_back({path, filter, {}, 0, 0});
+        jobs.push_back({path, filter, {}});
     }
     if (jobs.size() < 2) return;  // one image gains nothing from a thread; Load decodes it
     for (Job& j : jobs) {
-        j.pixels = std::async(std::launch::async, [&j]() {
-            int comp = 0;
-            return stbi_load(j.path.c_str(), &j.w, &j.h, &comp, 4);
+        j.image = std::async(std::launch::async, [&j]() -> std::optional<DecodedImage> {
+            auto bytes = FileSystem::ReadFile(j.path);
+            if (!bytes) return std::nullopt;
+            return ImageDecoder::Decode(*bytes);
         });
     }
-    // GL belongs to this thread: textures are made here as the decodes come in.
+    // GL belongs to this thread: textures are made here as the decodes come in. A failed decode is left to Load,
+    // which logs it and draws the checker.
     for (Job& j : jobs) {
-        stbi_uc* data = j.pixels.get();
-        if (!data) continue;
-        Cache().byPath[CacheKey(j.path, j.filter)] = FromPixels(j.w, j.h, data, j.filter, j.path);
-        stbi_image_free(data);
+        std::optional<DecodedImage> image = j.image.get();
+        if (!image) continue;
+        Cache().byPath[CacheKey(j.path, j.filter)] = FromPixels(image->width, image->height, image->rgba.data(), j.filter, j.path);
     }
 }
 
 std::shared_ptr<Texture> TextureCache::Load(const std::string& _path, Texture::Filter _filter) {
     auto& slot = Cache().byPath[CacheKey(_path, _filter)];
     if (slot) return slot;
-    int w = 0, h = 0, comp = 0;
-    stbi_uc* data = stbi_load(_path.c_str(), &w, &h, &comp, 4);
-    if (!data) {
-        Log::Error("texture " + _path + ": cannot load (" + std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
-                   "); drawing a checker instead");
+    std::string why = "cannot read the file";
+    std::optional<DecodedImage> image;
+    if (auto bytes = FileSystem::ReadFile(_path)) image = ImageDecoder::Decode(*bytes, &why);
+    if (!image) {
+        Log::Error("texture " + _path + ": cannot load (" + why + "); drawing a checker instead");
         slot = Placeholder();
         return slot;
     }
-    slot = FromPixels(w, h, data, _filter, _path);
-    stbi_image_free(data);
+    slot = FromPixels(image->width, image->height, image->rgba.data(), _filter, _path);
     return slot;
 }
 

@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
+
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -91,7 +93,12 @@ struct Drawer {
     UiDrawContext ctx;
     int& order;
     int orderBase;
-    std::vector<UiQuad> quads;
+    std::vector<UiQuad>& quads;
+
+    // Turn about the depth axis of the element being drawn and its ancestors, in screen pixels; identity unless
+    // some element of the branch is rotated. Layout and hit tests stay axis-aligned.
+    glm::mat3 turn{1.f};
+    bool turned = false;
 
     void Submit(const RectTransform& _rt, const UiQuad& _q, bool _clipped, const UiRect& _clip) {
         glm::vec2 a = _rt.LocalToScreen({_q.rect.x, _q.rect.y});
@@ -119,19 +126,40 @@ struct Drawer {
             b = hi;
         }
         if (order >= 65535) return;  // more quads than one canvas can order: the rest would draw out of order
+        if (turned) {
+            const glm::vec2 corners[4] = {Turn({a.x, a.y}), Turn({b.x, a.y}), Turn({b.x, b.y}), Turn({a.x, b.y})};
+            render.DrawScreenQuad(corners, _q.texture, uv, _q.color, _q.material, orderBase + order++, local);
+            return;
+        }
         render.DrawScreenQuad({a.x, a.y, b.x - a.x, b.y - a.y}, _q.texture, uv, _q.color, _q.material, orderBase + order++, local);
     }
+
+    glm::vec2 Turn(glm::vec2 _p) const { return glm::vec2(turn * glm::vec3(_p, 1.f)); }
 
     void Node(Entity& _e, UiRect _clip, bool _clipped) {
         if (!_e.activeInHierarchy()) return;
         RectTransform* rt = RectTransform::Of(_e);
         const Transform& t = _e.transform();
+        const glm::mat3 outerTurn = turn;
+        const bool outerTurned = turned;
         if (rt) {
+            if (const float angle = RectTransform::ZAngle(t); angle != 0.f) {
+                // About the element's pivot, which sits at its local origin.
+                const glm::vec2 p = rt->LocalToScreen({0.f, 0.f});
+                const float c = std::cos(angle), s = std::sin(angle);
+                const glm::mat3 about{glm::vec3(c, s, 0.f), glm::vec3(-s, c, 0.f), glm::vec3(p.x - c * p.x + s * p.y, p.y - s * p.x - c * p.y, 1.f)};
+                turn = turn * about;
+                turned = true;
+            }
             const UiComponents& ui = rt->uiComponents();
             if (ui.mask && ui.mask->isActiveAndEnabled()) {
                 _clip = _clipped ? Intersect(_clip, rt->ComputedScreenRect()) : rt->ComputedScreenRect();
                 _clipped = true;
-                if (_clip.width <= 0.f || _clip.height <= 0.f) return;
+                if (_clip.width <= 0.f || _clip.height <= 0.f) {
+                    turn = outerTurn;
+                    turned = outerTurned;
+                    return;
+                }
             }
             for (Graphic* g : ui.graphics) {
                 if (!g->isActiveAndEnabled()) continue;
@@ -144,6 +172,8 @@ struct Drawer {
             }
         }
         for (std::size_t i = 0; i < t.childCount(); ++i) Node(t.GetChild(i).entity(), _clip, _clipped);
+        turn = outerTurn;
+        turned = outerTurned;
     }
 };
 
@@ -200,11 +230,14 @@ void Canvas::Draw() {
     OrderBook& book = Orders();
     if (book.frame != Time::frameCount()) {
         book.frame = Time::frameCount();
-        book.next.clear();
+        // Counters go back to 0 but stay in the map: a static menu frame allocates nothing.
+        for (auto& entry : book.next) entry.second = 0;
     }
     const int sorting = std::clamp(m_SortingOrder, -16000, 16000);
     int& order = book.next[sorting];
-    Drawer d{*render, UiDrawContext{m_scaleFactor, true}, order, sorting * 65536, {}};
+    // One scratch list for every graphic of every canvas; it keeps its capacity from frame to frame.
+    static std::vector<UiQuad> scratch;
+    Drawer d{*render, UiDrawContext{m_scaleFactor, true}, order, sorting * 65536, scratch};
     d.Node(entity(), {}, false);
 }
 

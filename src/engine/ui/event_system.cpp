@@ -5,6 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/trace_log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/ui/graphic.hpp"
@@ -48,6 +49,16 @@ Entity* ExecuteHierarchy(Entity* _e, F&& _fn) {
     return nullptr;
 }
 
+// Whether `_e` itself has an enabled handler of `T` (the entity Execute would call).
+template <class T>
+bool HasHandler(Entity* _e) {
+    for (const auto& c : _e->components()) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (b && b->isActiveAndEnabled() && dynamic_cast<T*>(c.get())) return true;
+    }
+    return false;
+}
+
 template <class T>
 Entity* HandlerOwner(Entity* _e) {
     Entity* owner = nullptr;
@@ -64,6 +75,8 @@ constexpr float kRepeatDelay = 0.5f;
 constexpr float kRepeatRate = 0.1f;
 
 }  // namespace
+
+bool EventSystem::exists() { return !Live().empty(); }
 
 EventSystem* EventSystem::current() {
     for (EventSystem* e : Live())
@@ -188,6 +201,7 @@ void EventSystem::ProcessTouches() {
             p.pointerId = t.fingerId;
             p.position = t.position;
             Press(p);
+            if (!isActiveAndEnabled()) return;  // the press switched the event system off
             continue;
         }
         auto it = m_pointers.find(t.fingerId);
@@ -196,8 +210,12 @@ void EventSystem::ProcessTouches() {
         p.delta = t.position - p.position;
         p.position = t.position;
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-            Release(p, t.phase == TouchPhase::Canceled);
+            // Out of the map first: a click may switch the event system off (a scene sweep does), which lets go
+            // of every pointer, this one included.
+            PointerEventData released = std::move(p);
             m_pointers.erase(it);
+            Release(released, t.phase == TouchPhase::Canceled);
+            if (!isActiveAndEnabled()) return;
             anyEnded = true;
             continue;
         }
@@ -228,21 +246,22 @@ void EventSystem::ProcessNavigation() {
     bool held = false;
     struct Dir {
         MoveDirection d;
-        KeyCode key;
+        KeyCode key, letter;  // arrows and WASD
         GamepadButton pad, stick;
     };
-    static const Dir kDirs[] = {{MoveDirection::Left, KeyCode::LeftArrow, GamepadButton::DPadLeft, GamepadButton::LeftStickLeft},
-                                {MoveDirection::Right, KeyCode::RightArrow, GamepadButton::DPadRight, GamepadButton::LeftStickRight},
-                                {MoveDirection::Up, KeyCode::UpArrow, GamepadButton::DPadUp, GamepadButton::LeftStickUp},
-                                {MoveDirection::Down, KeyCode::DownArrow, GamepadButton::DPadDown, GamepadButton::LeftStickDown}};
+    static const Dir kDirs[] = {{MoveDirection::Left, KeyCode::LeftArrow, KeyCode::A, GamepadButton::DPadLeft, GamepadButton::LeftStickLeft},
+                                {MoveDirection::Right, KeyCode::RightArrow, KeyCode::D, GamepadButton::DPadRight, GamepadButton::LeftStickRight},
+                                {MoveDirection::Up, KeyCode::UpArrow, KeyCode::W, GamepadButton::DPadUp, GamepadButton::LeftStickUp},
+                                {MoveDirection::Down, KeyCode::DownArrow, KeyCode::S, GamepadButton::DPadDown, GamepadButton::LeftStickDown}};
     for (const Dir& d : kDirs) {
-        if (Input::GetKeyDown(d.key) || Input::GetButtonDown(d.pad) || Input::GetButtonDown(d.stick)) {
+        if (Input::GetKeyDown(d.key) || Input::GetKeyDown(d.letter) || Input::GetButtonDown(d.pad) || Input::GetButtonDown(d.stick)) {
             dir = d.d;
             m_repeatDir = d.d;
             m_repeatAt = Time::unscaledTime() + kRepeatDelay;
             break;
         }
-        if (d.d == m_repeatDir && (Input::GetKey(d.key) || Input::GetButton(d.pad) || Input::GetButton(d.stick))) held = true;
+        if (d.d == m_repeatDir && (Input::GetKey(d.key) || Input::GetKey(d.letter) || Input::GetButton(d.pad) || Input::GetButton(d.stick)))
+            held = true;
     }
     if (dir == MoveDirection::None) {
         if (!held) m_repeatDir = MoveDirection::None;
@@ -266,19 +285,35 @@ void EventSystem::ProcessNavigation() {
         }
     }
     if (Entity* sel = m_selected.get()) {
-        if (Input::GetKeyDown(KeyCode::Return) || Input::GetButtonDown(GamepadButton::A)) {
+        if ((Input::GetKeyDown(KeyCode::Return) || Input::GetButtonDown(GamepadButton::A)) && HasHandler<ISubmitHandler>(sel) &&
+            ConsumePress(PressKind::Submit)) {
             BaseEventData e;
             e.eventSystem = this;
             Execute<ISubmitHandler>(sel, [&](ISubmitHandler& _h) { _h.OnSubmit(e); });
         }
     }
     if (Entity* sel = m_selected.get()) {
-        if (Input::GetKeyDown(KeyCode::Escape) || Input::GetButtonDown(GamepadButton::B)) {
+        if ((Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::Backspace) || Input::GetButtonDown(GamepadButton::B)) &&
+            HasHandler<ICancelHandler>(sel) &&
+            ConsumePress(PressKind::Cancel)) {
             BaseEventData e;
             e.eventSystem = this;
             Execute<ICancelHandler>(sel, [&](ICancelHandler& _h) { _h.OnCancel(e); });
         }
     }
+}
+
+namespace {
+// Frame in which each press kind was last taken.
+std::uint64_t g_pressTaken[2] = {~0ull, ~0ull};
+}  // namespace
+
+bool EventSystem::ConsumePress(PressKind _kind) {
+    std::uint64_t& at = g_pressTaken[static_cast<int>(_kind)];
+    const std::uint64_t frame = Time::frameCount();
+    if (at == frame) return false;
+    at = frame;
+    return true;
 }
 
 void EventSystem::ReleaseAll() {
@@ -288,16 +323,21 @@ void EventSystem::ReleaseAll() {
     m_lastMouse = glm::vec2(-1.f);
 }
 
-void EventSystem::Awake() {}
+void EventSystem::Awake() {
+    // A new run (a scene's first event system, a fresh engine in a test) starts with both presses free.
+    g_pressTaken[0] = g_pressTaken[1] = ~0ull;
+}
 
 void EventSystem::OnEnable() {
     auto& v = Live();
     if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
     m_needsActivation = true;
     UiSystem::InstallPointerQuery();
+    TraceLog::Post(TraceEvent::EventSystemOn, entity().name());
 }
 
 void EventSystem::OnDisable() {
+    TraceLog::Post(TraceEvent::EventSystemOff, entity().name());
     ReleaseAll();
     SetSelectedGameObject(nullptr);
     m_needsActivation = true;

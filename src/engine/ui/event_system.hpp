@@ -18,12 +18,14 @@ class Entity;
 /// disabling it lets go of every press and clears the selection, and enabling it again selects the current
 /// selection or, when none, firstSelectedGameObject. Runs in Update, after laying out stale canvases.
 /// A click is a press and a release on the same handler; a drag past dragThreshold pixels starts a drag and
-/// cancels the click when another element drags. Navigation: arrow keys, d-pad, left stick; submit: Return
-/// or gamepad A; cancel: Escape or gamepad B.
+/// cancels the click when another element drags. Navigation: arrow keys, WASD, d-pad, left stick; submit: Return
+/// or gamepad A; cancel: Escape, Backspace or gamepad B.
 class EventSystem final : public Behaviour {
 public:
     /// The first enabled event system; null when none.
     static EventSystem* current();
+    /// Whether any event system is alive, enabled or not.
+    static bool exists();
 
     Entity* currentSelectedGameObject() const { return m_selected.get(); }
     /// Deselects the old selection and selects `_entity` (null clears), notifying their handlers with `_data`
@@ -42,6 +44,13 @@ public:
     void SetSendNavigationEvents(bool _on) { m_SendNavigationEvents = _on; }
 
     void Update() override;
+
+    /// The two presses that one key or pad button makes and that more than one taker may want.
+    enum class PressKind { Submit = 0, Cancel = 1 };
+    /// Takes this frame's submit (Return / pad A) or cancel (Escape, Backspace / pad B) press: true for the first
+    /// taker in a frame, false after, so one press clicks at most one button once. The event system takes the
+    /// submit before sending it to the selection; keyboard shortcuts on buttons take it before clicking.
+    static bool ConsumePress(PressKind _kind);
 
     /// Finds the first component of `T` on `_entity` or its ancestors; null when none.
     template <class T>

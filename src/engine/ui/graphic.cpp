@@ -5,6 +5,7 @@
 #include "engine/anim/anim_property_binder.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/time.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 namespace engine {
 
@@ -31,6 +32,17 @@ Color Graphic::drawColor() const {
 bool Graphic::LayoutSizes(int, float, float&, float&) const { return false; }
 
 void RegisterUiAnimProperties() {
+    // Slide-ins: curves move an element from its anchors, as the layout places it.
+    static const char* const kAxes[] = {"anchoredPosition.x", "anchoredPosition.y"};
+    for (int axis = 0; axis < 2; ++axis)
+        AnimPropertyBinder::Register(kAxes[axis], "RectTransform", [axis](Entity& _e, float _v) {
+            RectTransform* rt = RectTransform::Of(_e);
+            if (!rt) return;
+            glm::vec2 p = rt->anchoredPosition();
+            if (p[axis] == _v) return;  // a held key must not mark the layout stale every frame
+            p[axis] = _v;
+            rt->SetAnchoredPosition(p);
+        });
     static const char* const kChannels[] = {"color.r", "color.g", "color.b", "alpha"};
     for (int ch = 0; ch < 4; ++ch)
         AnimPropertyBinder::Register(kChannels[ch], "UiGraphic", [ch](Entity& _e, float _v) {

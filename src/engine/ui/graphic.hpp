@@ -75,7 +75,8 @@ protected:
     bool m_tintUnscaled = true;
 };
 
-/// Registers "alpha", "color.r", "color.g", "color.b" for animator curves on images and texts.
+/// Registers "alpha", "color.r", "color.g", "color.b" for animator curves on images and texts, and
+/// "anchoredPosition.x", "anchoredPosition.y" on rect transforms.
 void RegisterUiAnimProperties();
 
 }  // namespace engine

@@ -125,6 +125,13 @@ void RectTransform::SetDriven(glm::vec2 _anchorMin, glm::vec2 _anchorMax, glm::v
     m_SizeDelta = _sizeDelta;
 }
 
+float RectTransform::ZAngle(const Transform& _t) {
+    const glm::quat& q = _t.localRotation();
+    // UI elements only ever turn about z; any x/y part of the rotation is ignored.
+    if (q.z == 0.f) return 0.f;
+    return 2.f * std::atan2(q.z, q.w);
+}
+
 RectTransform* RectTransform::Of(const Entity& _e) {
     // Registered type identity is a pointer compare; dynamic casts per node per frame add up on big menus.
     static const ComponentType* type = nullptr;

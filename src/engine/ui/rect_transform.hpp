@@ -87,6 +87,9 @@ public:
 
     /// The RectTransform of `_e`, found without a dynamic cast; null when it has none.
     static RectTransform* Of(const Entity& _e);
+    /// The element's turn about the depth axis in radians (counter-clockwise), from its transform's local
+    /// rotation; drawing turns it and its subtree about its pivot, layout and hit tests do not.
+    static float ZAngle(const Transform& _t);
     /// This entity's UI components; the pointers are valid until the UI component set changes.
     const UiComponents& uiComponents() const;
     /// The screen rectangle from the last layout, without checking that layout is current (layout and drawing).

@@ -17,6 +17,7 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_particles.hpp"
 
 namespace engine {
 
@@ -74,6 +75,7 @@ void RegisterUiTypes() {
         .Field("m_Border", &Image::m_Border)
         .Field("m_FillCenter", &Image::m_FillCenter)
         .Op("SetFillAmount", &Image::SetFillAmount);
+    reg.AddComponent<UiParticles>("UiParticles").Base<Graphic>();
     reg.AddComponent<Text>("Text")
         .Base<Graphic>()
         .Property("m_Text", &Text::text, &Text::SetText)

@@ -8,20 +8,17 @@
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/trace_log.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/support/our_maths.hpp"
+#include "game/support/shared_instance.hpp"
 
 namespace ozla {
 
 MusicManager* MusicManager::sharedInstance = nullptr;
 
 void MusicManager::Awake() {
-    if (sharedInstance && sharedInstance != this) {
-        engine::Destroy(&entity());
-        return;
-    }
-    sharedInstance = this;
-    engine::DontDestroyOnLoad(entity());
+    ClaimSharedInstance(sharedInstance, *this);
 }
 
 void MusicManager::Start() {
@@ -32,7 +29,8 @@ void MusicManager::Start() {
     }
     m_Wait = false;
     AutoSaveController& store = AutoSaveController::SharedInstance();
-    if (store.isLoaded()) m_InitVolume = store.GetMusicVolume();
+    // A fresh record is as much the player's setting as a loaded one.
+    if (store.isLoaded() || store.IsFirstTime()) m_InitVolume = store.GetMusicVolume();
     ChangeVolume(m_InitVolume, 0.f);
 }
 
@@ -179,7 +177,10 @@ Theme* MusicManager::GetTheme(const std::string& _name) const {
 
 void MusicManager::PlaySound(const std::shared_ptr<engine::AudioClip>& _audioClip) {
     if (!_audioClip || !m_CurrentMusicSource) return;
-    if (engine::AudioSource* player = m_CurrentMusicSource->m_AudioSource.get()) player->PlayOneShot(_audioClip, 1.f);
+    if (engine::AudioSource* player = m_CurrentMusicSource->m_AudioSource.get()) {
+        player->PlayOneShot(_audioClip, 1.f);
+        engine::TraceLog::Post(engine::TraceEvent::Sound, _audioClip->name());
+    }
 }
 
 float MusicManager::GetNextTime(const MusicSource& _MusicSource, const std::optional<std::vector<int>>& _PointsIndexs) {
@@ -278,6 +279,7 @@ void MusicManager::StartMusicSource(const MusicEvent& _event, std::shared_ptr<Th
     source->m_Loop = _event.m_Loop;
     source->m_Ready = true;
     m_CurrentMusicSource = std::move(source);
+    engine::TraceLog::Post(engine::TraceEvent::Theme, _event.m_Theme);
 }
 
 void MusicManager::EndMusic() {

@@ -7,22 +7,19 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/trace_log.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/support/our_maths.hpp"
+#include "game/support/shared_instance.hpp"
 
 namespace ozla {
 
 SoundManager* SoundManager::SharedInstance = nullptr;
 
 void SoundManager::Awake() {
-    if (SharedInstance && SharedInstance != this) {
-        engine::Destroy(&entity());
-        return;
-    }
+    if (!ClaimSharedInstance(SharedInstance, *this)) return;
     LoadSounds([] {});
     if (!m_AudioSource) m_AudioSource = GetComponent<engine::AudioSource>();
-    SharedInstance = this;
-    engine::DontDestroyOnLoad(entity());
 }
 
 void SoundManager::OnEnable() {
@@ -35,7 +32,8 @@ void SoundManager::OnEnable() {
 
 void SoundManager::Start() {
     AutoSaveController& store = AutoSaveController::SharedInstance();
-    if (store.isLoaded()) m_InitVolume = store.GetSoundVolume();
+    // A fresh record is as much the player's setting as a loaded one.
+    if (store.isLoaded() || store.IsFirstTime()) m_InitVolume = store.GetSoundVolume();
     ChangeVolume(m_InitVolume);
 }
 
@@ -121,7 +119,10 @@ void SoundManager::PlaySound(const std::string& _audioName, bool _sound, float _
     if (_sound ? m_MuteSounds : m_MuteVoice) return;
     auto it = m_Audios.find(_audioName);
     if (it == m_Audios.end() || !it->second.clip) return;
-    if (engine::AudioSource* source = Player()) source->PlayOneShot(it->second.clip, _Volume);
+    if (engine::AudioSource* source = Player()) {
+        source->PlayOneShot(it->second.clip, _Volume);
+        engine::TraceLog::Post(engine::TraceEvent::Sound, _audioName);
+    }
 }
 
 std::shared_ptr<engine::AudioClip> SoundManager::GetClip(const std::string& _Name) const {

@@ -6,6 +6,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/particle_system.hpp"
 #include "game/effects/effect_pool.hpp"
+#include "game/support/shared_instance.hpp"
 
 namespace ozla {
 
@@ -22,18 +23,16 @@ engine::ParticleSystem* ParticleOf(engine::Entity* _copy) {
 }  // namespace
 
 void EffectManager::Awake() {
-    if (sharedInstance && sharedInstance != this) {
+    EffectManager* shared = sharedInstance;
+    if (!ClaimSharedInstance(sharedInstance, *this)) {
         // A later scene brings its own effects: merge them into the shared list and go.
-        for (const ParticleDictionaryItem& item : m_Effects) sharedInstance->m_EffectsDictionary[item.Key] = item.Value;
-        engine::Destroy(&entity());
+        for (const ParticleDictionaryItem& item : m_Effects) shared->m_EffectsDictionary[item.Key] = item.Value;
         return;
     }
-    sharedInstance = this;
     for (const ParticleDictionaryItem& item : m_Effects) {
         if (!m_EffectsDictionary.emplace(item.Key, item.Value).second)
             engine::Log::Error("EffectManager on '" + name() + "': effect '" + item.Key + "' is listed twice; the first is kept");
     }
-    engine::DontDestroyOnLoad(entity());
 }
 
 void EffectManager::OnDestroy() {

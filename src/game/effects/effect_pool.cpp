@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/transform.hpp"
+#include "game/support/shared_instance.hpp"
 
 namespace ozla {
 
@@ -33,16 +34,7 @@ const engine::Entity* PrototypeOf(const engine::TemplateRef& _ref) {
 }  // namespace
 
 void EffectPool::Awake() {
-    if (sharedInstance && sharedInstance != this) {
-        int behaviours = 0;
-        for (const auto& c : entity().components())
-            if (dynamic_cast<engine::Behaviour*>(c.get()) && c->IsAlive()) ++behaviours;
-        if (behaviours <= 1) engine::Destroy(&entity());
-        else engine::Destroy(this);
-        return;
-    }
-    sharedInstance = this;
-    engine::DontDestroyOnLoad(entity());
+    if (!ClaimSharedInstance(sharedInstance, *this, {.removeEntity = false})) return;
     if (engine::Engine* e = engine::Engine::Current())
         m_listenerToken = e->scenes().AddSceneLoadedListener(
             [self = engine::Ref<EffectPool>(this)](engine::Scene& _s, engine::LoadSceneMode _m) {

@@ -7,22 +7,14 @@
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/particle_system.hpp"
+#include "game/support/shared_instance.hpp"
 
 namespace ozla {
 
 TouchParticles* TouchParticles::sharedInstance = nullptr;
 
 void TouchParticles::Awake() {
-    if (sharedInstance && sharedInstance != this) {
-        int behaviours = 0;
-        for (const auto& c : entity().components())
-            if (dynamic_cast<engine::Behaviour*>(c.get()) && c->IsAlive()) ++behaviours;
-        if (behaviours <= 1) engine::Destroy(&entity());
-        else engine::Destroy(this);
-        return;
-    }
-    sharedInstance = this;
-    engine::DontDestroyOnLoad(entity());
+    ClaimSharedInstance(sharedInstance, *this, {.removeEntity = false});
 }
 
 void TouchParticles::OnDestroy() {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/object.hpp"
-#include "game/level/observer.hpp"
+#include "game/shared/observer.hpp"
 
 namespace engine {
 class Collider2D;

@@ -3,7 +3,7 @@
 #include "engine/core/entity.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
-#include "game/level/interactable.hpp"
+#include "game/shared/interactable.hpp"
 
 namespace ozla {
 

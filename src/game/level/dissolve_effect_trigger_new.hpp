@@ -8,7 +8,7 @@
 #include "engine/core/callback_list.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/object.hpp"
-#include "game/level/dissolve_direction.hpp"
+#include "game/shared/shared_types.hpp"
 
 namespace engine {
 class SpriteRenderer;

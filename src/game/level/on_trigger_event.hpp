@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/callback_list.hpp"
-#include "game/level/interactable.hpp"
+#include "game/shared/interactable.hpp"
 
 namespace ozla {
 

@@ -10,8 +10,8 @@
 #include "game/effects/effect_manager.hpp"
 #include "game/level/dissolve_effect_trigger_new.hpp"
 #include "game/level/dissolve_observer.hpp"
-#include "game/level/drag_object.hpp"
-#include "game/level/interactable.hpp"
+#include "game/shared/drag_object.hpp"
+#include "game/shared/interactable.hpp"
 #include "game/player/player.hpp"
 #include "game/support/our_maths.hpp"
 

@@ -1,6 +1,7 @@
 #include "game/localization/language_files.hpp"
 
 #include <cctype>
+#include <utility>
 
 namespace ozla {
 
@@ -33,6 +34,23 @@ Language LanguageFromDeviceCode(const std::string& _code) {
     if (lang == "it") return Language::it;
     if (lang == "es") return Language::es;
     return Language::en;
+}
+
+namespace {
+constexpr std::pair<const char*, Language> kCodes[] = {{"ca", Language::ca}, {"en", Language::en}, {"es", Language::es},
+                                                       {"fr", Language::fr}, {"de", Language::ge}, {"it", Language::it}};
+}  // namespace
+
+std::optional<Language> LanguageFromCode(const std::string& _code) {
+    for (const auto& [code, language] : kCodes)
+        if (_code == code) return language;
+    return std::nullopt;
+}
+
+std::string LanguageCodeList() {
+    std::string list;
+    for (const auto& [code, language] : kCodes) list += (list.empty() ? "" : ", ") + std::string(code);
+    return list;
 }
 
 }  // namespace ozla

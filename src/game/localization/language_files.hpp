@@ -1,7 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
 
-#include "game/progress/language.hpp"
+#include "game/shared/shared_types.hpp"
 
 namespace ozla {
 
@@ -14,5 +15,9 @@ Language TableLanguage(Language _language);
 /// The table language for a device language code ("ca", "fr", "de", "it", "es"); English for any other.
 /// Case and region suffixes ("de_AT", "fr-CA") are ignored.
 Language LanguageFromDeviceCode(const std::string& _code);
+/// The language of an exact code a player may ask for ("ca", "en", "es", "fr", "de", "it"); nullopt for any other.
+std::optional<Language> LanguageFromCode(const std::string& _code);
+/// Those codes, for messages: "ca, en, es, fr, de, it".
+std::string LanguageCodeList();
 
 }  // namespace ozla

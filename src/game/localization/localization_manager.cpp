@@ -10,10 +10,17 @@
 #include "game/localization/language_files.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/support/our_maths.hpp"
+#include "game/support/shared_instance.hpp"
 
 namespace ozla {
 
 LocalizationManager* LocalizationManager::sharedInstance = nullptr;
+
+namespace {
+std::optional<Language> g_languageOverride;
+}
+
+void LocalizationManager::SetLanguageOverride(std::optional<Language> _language) { g_languageOverride = _language; }
 
 namespace {
 
@@ -49,18 +56,18 @@ LocalizationManager::LocalizationManager() {
 }
 
 void LocalizationManager::Awake() {
-    if (sharedInstance && sharedInstance != this && sharedInstance->IsAlive()) {
-        engine::DontDestroyOnLoad(entity());
-        engine::Destroy(&entity());
-        return;
-    }
-    sharedInstance = this;
+    if (!ClaimSharedInstance(sharedInstance, *this)) return;
     m_observers.clear();
-    engine::DontDestroyOnLoad(entity());
 
     const AutoSaveController& store = AutoSaveController::SharedInstance();
-    if (store.IsFirstTime()) LoadLocalizedTextFromSystem();
-    else LoadLocalizedTextFromOptions(store.GetLanguage());
+    if (store.IsFirstTime()) {
+        LoadLocalizedTextFromSystem();
+    } else if (g_languageOverride) {
+        SelectLanguage(*g_languageOverride);
+        Load();
+    } else {
+        LoadLocalizedTextFromOptions(store.GetLanguage());
+    }
 }
 
 void LocalizationManager::OnEnable() {
@@ -116,16 +123,23 @@ void LocalizationManager::Load() {
     }
     if (LoadFile()) {
         NotifyObservers();
-        return;
+    } else if (RecoverFromFailedLoad() && LoadFile()) {
+        NotifyObservers();
     }
-    if (RecoverFromFailedLoad() && LoadFile()) NotifyObservers();
+    NoteOutcome();
+}
+
+void LocalizationManager::NoteOutcome() {
+    m_loadFailure = m_localization ? std::string() : m_lastError;
+    if (!m_loadFailure.empty()) engine::Log::Error("localization: no language table could be loaded; " + m_loadFailure);
 }
 
 bool LocalizationManager::LoadFile() {
     std::string why;
     auto text = ReadTableText(m_file, why);
     if (!text) {
-        engine::Log::Error("localization: cannot load '" + m_file + "': " + why);
+        m_lastError = "'" + m_file + "': " + why;
+        engine::Log::Error("localization: cannot load " + m_lastError);
         m_IsReady = m_localization != nullptr;
         return false;
     }
@@ -142,13 +156,14 @@ engine::Routine LocalizationManager::LoadFileAndroid() {
 
     bool loaded = false;
     if (text) loaded = AdoptTable(*text, file, language);
-    else engine::Log::Error("localization: cannot load '" + file + "': " + why);
+    else engine::Log::Error("localization: cannot load " + (m_lastError = "'" + file + "': " + why));
     if (!loaded && RecoverFromFailedLoad()) {
         m_file = m_filePath + m_ActualIdioma + m_fileExtension;
         if (auto fallback = ReadTableText(m_file, why)) loaded = AdoptTable(*fallback, m_file, m_defaultLanguage);
-        else engine::Log::Error("localization: cannot load '" + m_file + "': " + why);
+        else engine::Log::Error("localization: cannot load " + (m_lastError = "'" + m_file + "': " + why));
     }
     if (loaded) NotifyObservers();
+    NoteOutcome();
 }
 
 bool LocalizationManager::AdoptTable(const std::string& _text, const std::string& _file, Language _language) {
@@ -156,7 +171,8 @@ bool LocalizationManager::AdoptTable(const std::string& _text, const std::string
     std::string why;
     std::vector<std::string> warnings;
     if (!ParseLocalization(_text, *table, &why, &warnings)) {
-        engine::Log::Error("localization: '" + _file + "' is not a table: " + why);
+        m_lastError = "'" + _file + "' is not a table: " + why;
+        engine::Log::Error("localization: " + m_lastError);
         m_IsReady = m_localization != nullptr;
         return false;
     }

@@ -1,14 +1,15 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
-#include "game/level/observer.hpp"
+#include "game/shared/observer.hpp"
 #include "game/localization/localization_table.hpp"
-#include "game/progress/language.hpp"
+#include "game/shared/shared_types.hpp"
 
 namespace ozla {
 
@@ -32,6 +33,9 @@ public:
 
     LocalizationManager();
 
+    /// A language asked for on the command line: it wins over the saved choice for this run and is not stored.
+    static void SetLanguageOverride(std::optional<Language> _language);
+
     /// Chooses the language from the device language, stores it (rewriting the save file) and loads its table.
     void LoadLocalizedTextFromSystem();
     /// Loads the table of `_language` and stores the choice (rewriting the save file). Values outside the
@@ -45,6 +49,8 @@ public:
     std::string GetLocalizedValueByKey(int _group, const std::string& _key) const;
 
     Language GetActualLanguage() const { return m_defaultLanguage; }
+    /// Why no table at all could be loaded (English included), or "" while a table is in use or a load is pending.
+    const std::string& loadFailure() const { return m_loadFailure; }
     bool GetReady() const { return m_IsReady; }
 
     /// Registers an observer (once); it is told of every table loaded from now on, in registration order.
@@ -76,7 +82,12 @@ private:
     // Answers true when English should now be tried.
     bool RecoverFromFailedLoad();
 
+    // After the last attempt of a load: with no table in use, the game has no texts at all.
+    void NoteOutcome();
+
     Language m_tableLanguage = Language::en;  // language of m_localization
+    std::string m_lastError;                  // the file and reason of the last failed read or parse
+    std::string m_loadFailure;
     bool m_routinePending = false;            // a routine load asked for while inactive (during Awake)
 };
 

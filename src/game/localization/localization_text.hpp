@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/level/observer.hpp"
+#include "game/shared/observer.hpp"
 
 namespace ozla {
 

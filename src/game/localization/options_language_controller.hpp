@@ -4,7 +4,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object.hpp"
 #include "engine/render/sprite_ref.hpp"
-#include "game/progress/language.hpp"
+#include "game/shared/shared_types.hpp"
 
 namespace engine {
 class Image;

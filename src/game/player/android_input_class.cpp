@@ -20,7 +20,7 @@ void AndroidInputClass::CalculateInput() {
         if (l_Touch.phase == engine::TouchPhase::Began) {
             const bool jumpHalf = vertical ? -l_Touch.position.y > -height * 0.5f : l_Touch.position.x > width * 0.5f;
             if (jumpHalf) {
-                m_InputMap["OnTouch"] = true;
+                SetInputState(InputState::OnTouch, true);
             } else {
                 const glm::vec3 at(l_Touch.position, 0.f);
                 m_PlayerInputProperties.m_Touches[l_Touch.fingerId] = PlayerTouchProperties{at, at};
@@ -32,7 +32,7 @@ void AndroidInputClass::CalculateInput() {
             if (it == watched.end() || glm::length(l_Touch.deltaPosition) < m_PlayerInputProperties.m_DragDistance) continue;
             watched.erase(it);
             const float along = vertical ? l_Touch.deltaPosition.x : l_Touch.deltaPosition.y;
-            m_InputMap[along > 0.f ? "UpInteraction" : "DownInteraction"] = true;
+            SetInputState(along > 0.f ? InputState::UpInteraction : InputState::DownInteraction, true);
         }
     }
 }

@@ -5,9 +5,7 @@ namespace ozla {
 BaseInputClass::BaseInputClass() { ResetInputMap(); }
 
 void BaseInputClass::ResetInputMap() {
-    m_InputMap["OnTouch"] = false;
-    m_InputMap["UpInteraction"] = false;
-    m_InputMap["DownInteraction"] = false;
+    for (InputState s : kPlayerStates) SetInputState(s, false);
 }
 
 InteractionType BaseInputClass::GetLastInteraction() { return m_PlayerInputProperties.lastInteraction(); }
@@ -15,8 +13,8 @@ InteractionType BaseInputClass::GetLastInteraction() { return m_PlayerInputPrope
 void BaseInputClass::SetLastInteraction(InteractionType _it) { m_PlayerInputProperties.SetLastInteraction(_it); }
 
 bool BaseInputClass::GetInputState(const std::string& _state) const {
-    auto it = m_InputMap.find(_state);
-    return it != m_InputMap.end() && it->second;
+    const auto s = InputStateByName(_state);
+    return s && GetInputState(*s);
 }
 
 }  // namespace ozla

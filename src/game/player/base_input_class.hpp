@@ -1,7 +1,8 @@
 #pragma once
+#include <array>
 #include <string>
-#include <unordered_map>
 
+#include "game/player/input_states.hpp"
 #include "game/player/player_input_properties.hpp"
 
 namespace ozla {
@@ -20,11 +21,15 @@ public:
     virtual void SetLastInteraction(InteractionType _it);
     /// The state stored under `_state`, false for a name no class writes.
     bool GetInputState(const std::string& _state) const;
+    bool GetInputState(InputState _state) const { return m_InputMap[static_cast<std::size_t>(_state)]; }
 
     PlayerInputProperties m_PlayerInputProperties;
 
 protected:
-    std::unordered_map<std::string, bool> m_InputMap;
+    void SetInputState(InputState _state, bool _on) { m_InputMap[static_cast<std::size_t>(_state)] = _on; }
+
+    /// Indexed by InputState; the names live in the one table of input_states.
+    std::array<bool, kInputStateCount> m_InputMap{};
 };
 
 }  // namespace ozla

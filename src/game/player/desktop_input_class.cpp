@@ -1,7 +1,6 @@
 #include "game/player/desktop_input_class.hpp"
 
 #include <initializer_list>
-#include <string>
 
 #include "engine/input/input.hpp"
 
@@ -24,46 +23,40 @@ bool AnyKeyHeld(std::initializer_list<KeyCode> _keys) {
     return false;
 }
 
-// Built once: the per-frame map updates must not build key strings (no allocation in steady play).
-const std::string kButtonStates[] = {"Aceptar",          "Back",           "Options",         "UILeftInteraction", "UIRightInteraction",
-                                     "UILeftButtonDown", "UIRightButtonDown", "UIUpButtonDown", "UIDownButtonDown",  "UIUpInteraction",
-                                     "UIDownInteraction", "LeftTrigger",    "RightTrigger"};
-const std::string kOnTouch = "OnTouch", kUp = "UpInteraction", kDown = "DownInteraction";
-
 }  // namespace
 
 void DesktopInputClass::ResetInputMap() {
     AndroidInputClass::ResetInputMap();
-    for (const std::string& s : kButtonStates) m_InputMap[s] = false;
+    m_InputMap.fill(false);
 }
 
 void DesktopInputClass::CalculateInput() {
     AndroidInputClass::CalculateInput();  // resets every state first
-    auto set = [this](const std::string& _name, bool _on) {
-        if (_on) m_InputMap[_name] = true;
+    auto set = [this](InputState _state, bool _on) {
+        if (_on) SetInputState(_state, true);
     };
     // Player moves: a key press is one tap or one swipe.
-    set(kOnTouch, AnyKeyDown({KeyCode::Space}) || Input::GetButtonDown(GamepadButton::A));
-    set(kUp, AnyKeyDown({KeyCode::UpArrow, KeyCode::W}) || Input::GetButtonDown(GamepadButton::DPadUp) ||
+    set(InputState::OnTouch, AnyKeyDown({KeyCode::Space}) || Input::GetButtonDown(GamepadButton::A));
+    set(InputState::UpInteraction, AnyKeyDown({KeyCode::UpArrow, KeyCode::W}) || Input::GetButtonDown(GamepadButton::DPadUp) ||
                              Input::GetButtonDown(GamepadButton::LeftStickUp));
-    set(kDown, AnyKeyDown({KeyCode::DownArrow, KeyCode::S}) || Input::GetButtonDown(GamepadButton::DPadDown) ||
+    set(InputState::DownInteraction, AnyKeyDown({KeyCode::DownArrow, KeyCode::S}) || Input::GetButtonDown(GamepadButton::DPadDown) ||
                                Input::GetButtonDown(GamepadButton::LeftStickDown));
     // Menus: "...Interaction" is the press, "...ButtonDown" the hold.
-    set(kButtonStates[0], AnyKeyDown({KeyCode::Return}) || Input::GetButtonDown(GamepadButton::A));
-    set(kButtonStates[1], AnyKeyDown({KeyCode::Escape, KeyCode::Backspace}) || Input::GetButtonDown(GamepadButton::B));
-    set(kButtonStates[2], AnyKeyDown({KeyCode::Escape, KeyCode::P}) || Input::GetButtonDown(GamepadButton::Start));
-    set(kButtonStates[3], AnyKeyDown({KeyCode::LeftArrow, KeyCode::A}) || Input::GetButtonDown(GamepadButton::DPadLeft) ||
+    set(InputState::Aceptar, AnyKeyDown({KeyCode::Return}) || Input::GetButtonDown(GamepadButton::A));
+    set(InputState::Back, AnyKeyDown({KeyCode::Escape, KeyCode::Backspace}) || Input::GetButtonDown(GamepadButton::B));
+    set(InputState::Options, AnyKeyDown({KeyCode::Escape, KeyCode::P}) || Input::GetButtonDown(GamepadButton::Start));
+    set(InputState::UILeftInteraction, AnyKeyDown({KeyCode::LeftArrow, KeyCode::A}) || Input::GetButtonDown(GamepadButton::DPadLeft) ||
                                  Input::GetButtonDown(GamepadButton::LeftStickLeft));
-    set(kButtonStates[4], AnyKeyDown({KeyCode::RightArrow, KeyCode::D}) || Input::GetButtonDown(GamepadButton::DPadRight) ||
+    set(InputState::UIRightInteraction, AnyKeyDown({KeyCode::RightArrow, KeyCode::D}) || Input::GetButtonDown(GamepadButton::DPadRight) ||
                                   Input::GetButtonDown(GamepadButton::LeftStickRight));
-    set(kButtonStates[5], AnyKeyHeld({KeyCode::LeftArrow, KeyCode::A}) || Input::GetButton(GamepadButton::DPadLeft));
-    set(kButtonStates[6], AnyKeyHeld({KeyCode::RightArrow, KeyCode::D}) || Input::GetButton(GamepadButton::DPadRight));
-    set(kButtonStates[7], AnyKeyHeld({KeyCode::UpArrow, KeyCode::W}) || Input::GetButton(GamepadButton::DPadUp));
-    set(kButtonStates[8], AnyKeyHeld({KeyCode::DownArrow, KeyCode::S}) || Input::GetButton(GamepadButton::DPadDown));
-    set(kButtonStates[9], AnyKeyDown({KeyCode::UpArrow, KeyCode::W}) || Input::GetButtonDown(GamepadButton::DPadUp));
-    set(kButtonStates[10], AnyKeyDown({KeyCode::DownArrow, KeyCode::S}) || Input::GetButtonDown(GamepadButton::DPadDown));
-    set(kButtonStates[11], AnyKeyDown({KeyCode::Q}) || Input::GetButtonDown(GamepadButton::LeftShoulder));
-    set(kButtonStates[12], AnyKeyDown({KeyCode::E}) || Input::GetButtonDown(GamepadButton::RightShoulder));
+    set(InputState::UILeftButtonDown, AnyKeyHeld({KeyCode::LeftArrow, KeyCode::A}) || Input::GetButton(GamepadButton::DPadLeft));
+    set(InputState::UIRightButtonDown, AnyKeyHeld({KeyCode::RightArrow, KeyCode::D}) || Input::GetButton(GamepadButton::DPadRight));
+    set(InputState::UIUpButtonDown, AnyKeyHeld({KeyCode::UpArrow, KeyCode::W}) || Input::GetButton(GamepadButton::DPadUp));
+    set(InputState::UIDownButtonDown, AnyKeyHeld({KeyCode::DownArrow, KeyCode::S}) || Input::GetButton(GamepadButton::DPadDown));
+    set(InputState::UIUpInteraction, AnyKeyDown({KeyCode::UpArrow, KeyCode::W}) || Input::GetButtonDown(GamepadButton::DPadUp));
+    set(InputState::UIDownInteraction, AnyKeyDown({KeyCode::DownArrow, KeyCode::S}) || Input::GetButtonDown(GamepadButton::DPadDown));
+    set(InputState::LeftTrigger, AnyKeyDown({KeyCode::Q}) || Input::GetButtonDown(GamepadButton::LeftShoulder));
+    set(InputState::RightTrigger, AnyKeyDown({KeyCode::E}) || Input::GetButtonDown(GamepadButton::RightShoulder));
 }
 
 }  // namespace ozla

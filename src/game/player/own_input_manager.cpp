@@ -9,11 +9,6 @@ namespace ozla {
 
 OwnInputManager* OwnInputManager::sharedInstance = nullptr;
 
-const std::string& OwnInputManager::Name(int _i) {
-    static const std::string names[] = {"OnTouch", "UpInteraction", "DownInteraction", "Aceptar", "Back", "Options", "UILeftInteraction", "UIRightInteraction", "UILeftButtonDown", "UIRightButtonDown", "UIUpButtonDown", "UIDownButtonDown", "UIUpInteraction", "UIDownInteraction", "LeftTrigger", "RightTrigger"};
-    return names[_i];
-}
-
 void OwnInputManager::Awake() {
     OwnInputManager* old = sharedInstance;
     if (!old) {
@@ -37,10 +32,20 @@ void OwnInputManager::Awake() {
     }
     sharedInstance = this;
     engine::DontDestroyOnLoad(entity());
+    // A scene that sets the flag asks for a hold; from now on the flag follows the gate.
+    if (m_block) m_ownHold.Take();
+    m_block = InputGate::Held();
+}
+
+void OwnInputManager::BlockControl(bool _value) {
+    if (_value) m_ownHold.Take();
+    else m_ownHold.Release();
 }
 
 void OwnInputManager::Update() {
-    if (m_InputObject && sharedInstance == this) m_InputObject->CalculateInput();
+    if (sharedInstance != this) return;
+    if (m_InputObject) m_InputObject->CalculateInput();
+    if (InputGate::Held()) InputGate::Apply();
 }
 
 void OwnInputManager::OnDestroy() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "game/player/base_input_class.hpp"
+#include "game/player/input_gate.hpp"
 
 namespace ozla {
 
@@ -14,40 +15,44 @@ public:
     static OwnInputManager* sharedInstance;
 
     std::shared_ptr<BaseInputClass> m_InputObject;
-    /// Set by panels while they animate: most queries answer false.
+    /// Most queries answer false while set. It follows the input gate (InputGate): set while any owner holds it.
     bool m_block = false;
 
-    bool OnTouch() const { return !m_block && State(Name(0)); }
-    bool UpInteraction() const { return !m_block && State(Name(1)); }
-    bool DownInteraction() const { return !m_block && State(Name(2)); }
-    bool AceptarButton() const { return !m_block && State(Name(3)); }
-    bool BackButton() const { return !m_block && State(Name(4)); }
-    bool OptionsButton() const { return !m_block && State(Name(5)); }
-    bool UILeftInteraction() const { return !m_block && State(Name(6)); }
-    bool UIRightInteraction() const { return !m_block && State(Name(7)); }
-    bool UILeftButtonDown() const { return !m_block && State(Name(8)); }
-    bool UIRightButtonDown() const { return !m_block && State(Name(9)); }
-    bool UIUpButtonDown() const { return State(Name(10)); }
-    bool UIDownButtonDown() const { return State(Name(11)); }
-    bool UIUpInteraction() const { return !m_block && State(Name(12)); }
-    bool UIDownInteraction() const { return !m_block && State(Name(13)); }
-    bool LeftTrigger() const { return !m_block && State(Name(14)); }
-    bool RightTrigger() const { return !m_block && State(Name(15)); }
+    bool OnTouch() const { return Query(InputState::OnTouch); }
+    bool UpInteraction() const { return Query(InputState::UpInteraction); }
+    bool DownInteraction() const { return Query(InputState::DownInteraction); }
+    bool AceptarButton() const { return Query(InputState::Aceptar); }
+    bool BackButton() const { return Query(InputState::Back); }
+    bool OptionsButton() const { return Query(InputState::Options); }
+    bool UILeftInteraction() const { return Query(InputState::UILeftInteraction); }
+    bool UIRightInteraction() const { return Query(InputState::UIRightInteraction); }
+    bool UILeftButtonDown() const { return Query(InputState::UILeftButtonDown); }
+    bool UIRightButtonDown() const { return Query(InputState::UIRightButtonDown); }
+    bool UIUpButtonDown() const { return Query(InputState::UIUpButtonDown); }
+    bool UIDownButtonDown() const { return Query(InputState::UIDownButtonDown); }
+    bool UIUpInteraction() const { return Query(InputState::UIUpInteraction); }
+    bool UIDownInteraction() const { return Query(InputState::UIDownInteraction); }
+    bool LeftTrigger() const { return Query(InputState::LeftTrigger); }
+    bool RightTrigger() const { return Query(InputState::RightTrigger); }
 
     InteractionType GetLastInteraction() { return m_InputObject ? m_InputObject->GetLastInteraction() : InteractionType::NullInteraciton; }
     void SetLastInteraction(InteractionType _it) {
         if (m_InputObject) m_InputObject->SetLastInteraction(_it);
     }
-    void BlockControl(bool _value) { m_block = _value; }
+    /// Takes (true) or releases (false) this manager's own hold on the input gate, for scene data and callers
+    /// that block input without an owner of their own.
+    void BlockControl(bool _value);
 
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
-    /// Names are passed as ready-made strings so a query never builds one.
-    bool State(const std::string& _name) const { return m_InputObject && m_InputObject->GetInputState(_name); }
-    static const std::string& Name(int _i);
+    InputGate::Hold m_ownHold;
+    /// The gate hides a state only where the table says so.
+    bool Query(InputState _state) const {
+        return (!m_block || !IsBlockable(_state)) && m_InputObject && m_InputObject->GetInputState(_state);
+    }
 };
 
 }  // namespace ozla

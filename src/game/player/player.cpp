@@ -11,7 +11,7 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/effects/effect_manager.hpp"
 #include "game/level/ground_trigger.hpp"
-#include "game/level/observer.hpp"
+#include "game/shared/observer.hpp"
 #include "game/level/side_trigger.hpp"
 #include "game/level/top_sliding_trigger.hpp"
 #include "game/player/own_input_manager.hpp"

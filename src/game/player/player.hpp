@@ -12,7 +12,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/template_ref.hpp"
-#include "game/player/interaction_type.hpp"
+#include "game/shared/shared_types.hpp"
 
 namespace engine {
 class Animator;
@@ -29,25 +29,6 @@ class GroundTrigger;
 class Observer;
 class SideTrigger;
 class TopSlidingTrigger;
-
-/// How a tap is read. `NULL_` stands for the saved value "NULL" (0), which the C++ macro keeps from its own name.
-enum class ControlMode : std::int32_t {
-    NULL_ = 0,
-    NORMAL = 1,
-    /// A tap only ever double-jumps.
-    FULL_SLIDE = 2,
-    DOUBLE_SCREEN = 3,
-    DOUBLE_SCREEN_PANNED = 4,
-};
-
-/// What she is allowed to do; set in the scene data and through ActivateHabilites.
-struct PlayerHabilities {
-    bool m_WallJump = true;
-    bool m_Jump = true;
-    bool m_DoubleJump = true;
-    bool m_Climb = true;
-    bool m_Duck = true;
-};
 
 /// Tuning from the scene data (speeds in units per second, times in seconds).
 struct PlayerPublicProperties {

@@ -7,7 +7,7 @@
 #include "game/level/top_sliding_trigger.hpp"
 #include "game/player/own_input_manager.hpp"
 #include "game/player/player.hpp"
-#include "game/ui/pause_menu_gui_controller.hpp"
+#include "game/shared/screen_hooks.hpp"
 
 namespace ozla {
 
@@ -36,7 +36,7 @@ void Player::OnTouch() {
 }
 
 void Player::TouchToActivePlayer() {
-    if (PauseMenuGUIController::sharedInstance) PauseMenuGUIController::sharedInstance->StartDissolveHud();
+    if (StageHud::current) StageHud::current->StartDissolveHud();
     ActivePlayer();
 }
 

@@ -9,6 +9,7 @@
 #include "game/progress/auto_save_controller.hpp"
 #include "game/progress/level_properties.hpp"
 #include "game/progress/scenes.hpp"
+#include "game/support/shared_instance.hpp"
 
 namespace ozla {
 
@@ -30,13 +31,7 @@ void Send(const std::string& _event, const Parameters& _parameters) {
 }  // namespace
 
 void AnalyticsManager::Awake() {
-    if (!sharedInstance) {
-        sharedInstance = this;
-    } else if (sharedInstance != this) {
-        engine::Destroy(&entity());
-        return;
-    }
-    engine::DontDestroyOnLoad(entity());
+    ClaimSharedInstance(sharedInstance, *this);
 }
 
 void AnalyticsManager::OnDestroy() {

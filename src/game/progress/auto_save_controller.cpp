@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/trace_log.hpp"
 #include "engine/io/file_system.hpp"
 #include "game/progress/save_document.hpp"
 
@@ -19,6 +20,14 @@ using engine::FileSystem;
 using engine::Log;
 
 constexpr int kHistory = static_cast<int>(WorldType::History);
+
+// Repairs of a missing or wrongly shaped member, as opposed to a value brought back into range: a save that needed
+// one of these has lost data.
+bool LostParts(const std::vector<std::string>& _repairs) {
+    for (const std::string& r : _repairs)
+        if (r.find(" missing") != std::string::npos || r.find("is not an") != std::string::npos) return true;
+    return false;
+}
 
 void LogRepairs(const std::string& _source, const std::vector<std::string>& _repairs) {
     if (_repairs.empty()) return;
@@ -122,7 +131,10 @@ bool AutoSaveController::LoadInfo(const std::vector<WorldInfo>& _worldInfoList) 
     }
 
     m_isFirstTime = false;
-    if (LoadAutoSaveFile(true)) return CheckLoadInfo(_worldInfoList);
+    if (LoadAutoSaveFile(true)) {
+        if (m_lastReadLostParts) SetAsideIncomplete(path, backup);
+        return CheckLoadInfo(_worldInfoList);
+    }
 
     if (!KeepUnreadable(path)) {
         // Writing a fresh record would destroy the only copy; play on from memory and keep trying at each save.
@@ -199,6 +211,10 @@ bool AutoSaveController::LoadAutoSaveFile(bool _decrypt) {
 
 bool AutoSaveController::TryLoadFrom(const std::string& _path, std::string* _why, bool _decrypt) {
     try {
+        if (FileSystem::IsDirectory(_path)) {
+            *_why = "a folder is in the place of the file";
+            return false;
+        }
         auto text = FileSystem::ReadFile(_path);
         if (!text) {
             *_why = "the file cannot be opened";
@@ -208,6 +224,7 @@ bool AutoSaveController::TryLoadFrom(const std::string& _path, std::string* _why
         auto record = SaveDocument::Decode(*text, _decrypt, _why, &repairs);
         if (!record) return false;
         LogRepairs(_path, repairs);
+        m_lastReadLostParts = LostParts(repairs);
         m_gameManager = std::move(*record);
         m_Loaded = true;
         return true;
@@ -215,6 +232,23 @@ bool AutoSaveController::TryLoadFrom(const std::string& _path, std::string* _why
         *_why = _e.what();
         return false;
     }
+}
+
+void AutoSaveController::SetAsideIncomplete(const std::string& _path, const std::string& _backup) {
+    Log::Warning("save: " + _path + " lacks whole parts of a save; it is kept aside and the backup is left alone");
+    // Until it is set aside the file must not be rotated over the backup by the next write.
+    StateOf(_path) = FileState::Unreadable;
+    if (KeepUnreadable(_path)) m_fileState = FileState::Unknown;
+    if (!FileSystem::Exists(_backup)) return;
+    const GameManager repaired = m_gameManager;
+    std::string why;
+    if (TryLoadFrom(_backup, &why, true) && !m_lastReadLostParts) {
+        Log::Warning("save: progress restored from the backup " + _backup);
+        return;
+    }
+    Log::Warning("save: the backup " + _backup + " is no better (" + (why.empty() ? "it lacks parts too" : why) +
+                 "); playing on with the repaired record");
+    m_gameManager = repaired;
 }
 
 bool AutoSaveController::KeepUnreadable(const std::string& _path) {
@@ -226,7 +260,7 @@ bool AutoSaveController::KeepUnreadable(const std::string& _path) {
     }
     // A rename can fail where a copy works; the copy then stands in for the original.
     auto bytes = FileSystem::ReadFile(_path);
-    if (bytes && FileSystem::WriteFileAtomic(target, *bytes)) {
+    if (bytes && !FileSystem::IsDirectory(_path) && FileSystem::WriteFileAtomic(target, *bytes)) {
         Log::Warning("save: the unreadable file " + _path + " was copied to " + target);
         FileSystem::DeleteFile(_path);
         return true;
@@ -238,14 +272,22 @@ bool AutoSaveController::KeepUnreadable(const std::string& _path) {
 void AutoSaveController::KeepBackup(const std::string& _path) {
     const std::string backup = _path + ".bak";
     const std::string staging = backup + ".tmp";
+    // Of the file itself when the save is a link to it: the link's own entry would show the new data afterwards.
+    const std::string real = FileSystem::ResolveLinks(_path);
     // A hard link keeps the old file's data as the backup without copying it; the new file then replaces only the name.
     std::error_code ec;
     fs::remove(staging, ec);
-    fs::create_hard_link(_path, staging, ec);
-    if (!ec && FileSystem::Rename(staging, backup)) return;
+    fs::create_hard_link(real, staging, ec);
+    if (!ec && FileSystem::Rename(staging, backup)) {
+        // After a failed write the backup already is this file, and renaming one link of a file onto another of the
+        // same file does nothing: the staging name would stay behind.
+        fs::remove(staging, ec);
+        return;
+    }
     fs::remove(staging, ec);
-    auto bytes = FileSystem::ReadFile(_path);
-    if (!bytes || !FileSystem::WriteFileAtomic(backup, *bytes)) Log::Warning("save: could not keep a backup of " + _path);
+    std::string why = "it cannot be read";
+    auto bytes = FileSystem::ReadFile(real);
+    if (!bytes || !FileSystem::WriteFileAtomic(backup, *bytes, &why)) Log::Warning("save: could not keep a backup of " + _path + ": " + why);
 }
 
 AutoSaveController::FileState& AutoSaveController::StateOf(const std::string& _path) {
@@ -256,8 +298,12 @@ AutoSaveController::FileState& AutoSaveController::StateOf(const std::string& _p
     return m_fileState;
 }
 
-bool AutoSaveController::Write(const std::string& _path, const std::string& _bytes) {
-    return m_writer ? m_writer(_path, _bytes) : FileSystem::WriteFileAtomic(_path, _bytes);
+bool AutoSaveController::Write(const std::string& _path, const std::string& _bytes, std::string& _why) {
+    if (m_writer) {
+        _why = "the writer refused";
+        return m_writer(_path, _bytes);
+    }
+    return FileSystem::WriteFileAtomic(_path, _bytes, &_why);
 }
 
 bool AutoSaveController::SaveAutoSaveFile(bool _encrypt) {
@@ -288,16 +334,22 @@ bool AutoSaveController::SaveAutoSaveFile(bool _encrypt) {
                 KeepBackup(path);
             }
         }
-        if (!Write(path, *text)) {
-            Log::Error("save: writing " + path + " failed; the previous file is untouched");
+        if (std::string why; !Write(path, *text, why)) {
+            Log::Error("save: writing " + path + " failed: " + why + "; the previous file is untouched");
             return false;
         }
         state = FileState::Good;
+        engine::TraceLog::Post(engine::TraceEvent::SaveWritten, path);
         return true;
     } catch (const std::exception& _e) {
         Log::Error(std::string("save: writing failed: ") + _e.what());
         return false;
     }
+}
+
+bool AutoSaveController::ReplaceRecord(GameManager _record) {
+    m_gameManager = std::move(_record);
+    return SaveAutoSaveFile(true);
 }
 
 bool AutoSaveController::RemoveActualInfo(const std::vector<WorldInfo>& _worldInfoList) {

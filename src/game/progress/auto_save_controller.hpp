@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/progress/game_manager.hpp"
-#include "game/progress/language.hpp"
+#include "game/shared/shared_types.hpp"
 #include "game/progress/world_info.hpp"
 
 namespace ozla {
@@ -17,6 +17,8 @@ namespace ozla {
 ///
 /// The file is written atomically and the previous good file is kept as "autosave.json.bak". A file that cannot be read
 /// is never overwritten: the backup is tried, and the unreadable file is kept as "autosave.json.corrupt-<time>".
+/// A file that reads but lacks whole parts of a save (an empty document, no worlds) is treated the same way: it is
+/// kept aside, the backup is left alone and used when it is whole, else the repaired record is played on.
 class AutoSaveController {
 public:
     static constexpr const char* m_DirectoryName = ".OZLA";
@@ -62,6 +64,9 @@ public:
     bool LoadAutoSaveFile(bool _decrypt);
     /// Writes the record to the save file; false on failure (the record stays as it is).
     bool SaveAutoSaveFile(bool _encrypt);
+    /// Replaces the record with `_record` and writes it, keeping the previous file as the backup (or setting an
+    /// unreadable one aside). False when the write fails; the record is replaced either way.
+    bool ReplaceRecord(GameManager _record);
     /// Deletes all progress and options (file and backup included) and starts afresh.
     bool RemoveActualInfo(const std::vector<WorldInfo>& _worldInfoList);
 
@@ -134,8 +139,10 @@ private:
     bool Finish(bool _saveFile);
     bool TryLoadFrom(const std::string& _path, std::string* _why, bool _decrypt);
     bool KeepUnreadable(const std::string& _path);
+    // After reading a save that lacked whole parts: sets it aside and takes the backup when that is whole.
+    void SetAsideIncomplete(const std::string& _path, const std::string& _backup);
     void KeepBackup(const std::string& _path);
-    bool Write(const std::string& _path, const std::string& _bytes);
+    bool Write(const std::string& _path, const std::string& _bytes, std::string& _why);
 
     // The state describes m_stateFile only; a store whose folder moves (another engine, SetDataFolder) starts over.
     FileState& StateOf(const std::string& _path);
@@ -146,6 +153,7 @@ private:
     std::string m_stateFile;
 
     bool m_Loaded = false;
+    bool m_lastReadLostParts = false;  // the last successful read repaired missing members, not only values
     GameManager m_gameManager;
     bool m_isFirstTime = false;
 };

@@ -10,6 +10,7 @@
 #include "engine/physics/collider_2d.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
 #include "game/player/player.hpp"
+#include "game/shared/screen_hooks.hpp"
 #include "game/progress/analytics_manager.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/progress/level_properties.hpp"
@@ -17,7 +18,6 @@
 #include "game/progress/recolectable_pluma.hpp"
 #include "game/progress/scenes.hpp"
 #include "game/support/our_maths.hpp"
-#include "game/ui/pause_menu.hpp"
 
 namespace ozla {
 
@@ -93,8 +93,8 @@ void ExitTrigger::CompleteStage() {
     const AutoSaveController& store = AutoSaveController::SharedInstance();
     if (store.GetGame100x100Complete() && !store.GetGame100x100CompleteShowed()) {
         engine::Engine::Current()->scenes().LoadScene("Congrats");
-    } else if (PauseMenu::sharedInstance) {
-        PauseMenu::sharedInstance->ShowCompleteStagePanel(true);
+    } else if (StagePanels::current) {
+        StagePanels::current->ShowCompleteStagePanel(true);
     } else {
         engine::Log::Warning("ExitTrigger: stage complete, but the stage has no pause menu to show its panel");
     }

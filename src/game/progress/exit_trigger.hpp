@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/object.hpp"
-#include "game/level/interactable.hpp"
+#include "game/shared/interactable.hpp"
 
 namespace ozla {
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "game/shared/shared_types.hpp"
+
 namespace ozla {
 
 /// Progress of one stage of a world.
@@ -62,8 +64,6 @@ struct GameManager {
 inline constexpr int kFreshControlType = 3;  // DOUBLE_SCREEN
 inline constexpr float kFreshMusicVolume = 1.0f;
 inline constexpr float kFreshSoundVolume = 0.7f;
-/// Control modes run from NULL (0) to DOUBLE_SCREEN_PANNED (4).
-inline constexpr int kControlModeCount = 5;
 /// Album ids are small (one photo per ten feathers plus the completion photo); larger ids in a save are ignored.
 inline constexpr int kMaxPhotoId = 1023;
 

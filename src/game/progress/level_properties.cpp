@@ -7,11 +7,11 @@
 #include "engine/render/camera.hpp"
 #include "game/audio/music_manager_controller.hpp"
 #include "game/player/player.hpp"
+#include "game/shared/screen_hooks.hpp"
 #include "game/progress/fondo_manager.hpp"
 #include "game/progress/logic_game.hpp"
 #include "game/progress/scenes.hpp"
 #include "game/support/our_maths.hpp"
-#include "game/ui/dissolve_panel_controller.hpp"
 
 namespace ozla {
 
@@ -129,7 +129,7 @@ void LevelProperties::Start() {
     if (!scenes->ShowDissolvePanel()) {
         if (player) player->StartIntro();
     } else if (!m_HasOrientationPanel) {
-        DissolvePanelController* overlay = DissolvePanelController::sharedInstance;
+        StageOverlay* overlay = StageOverlay::current;
         const bool deathRunning = LogicGame::SharedInstance && LogicGame::SharedInstance->m_DeathMovement;
         if (!deathRunning) {
             const bool extraStage = scenes->WorldTypeOf(scenes->ActualLevel().first) == WorldType::DeruzeBox;

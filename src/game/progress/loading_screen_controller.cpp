@@ -2,7 +2,12 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "game/audio/music_manager.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/localization/localization_manager.hpp"
@@ -45,13 +50,74 @@ bool LoadingScreenController::UpdateFlags() {
     return l_Flag2 && l_Flag3 && l_Flag4;
 }
 
+std::string LoadingScreenController::MissingManagers(bool _timedOut) const {
+    if (LocalizationManager::sharedInstance && !LocalizationManager::sharedInstance->loadFailure().empty())
+        return "no language table could be loaded (" + LocalizationManager::sharedInstance->loadFailure() + ")";
+    if (!_timedOut) return {};
+    std::string missing;
+    const auto add = [&](bool _ready, const char* _what) {
+        if (!_ready) missing += (missing.empty() ? "" : ", ") + std::string(_what);
+    };
+    add(l_Flag2, "the language table");
+    add(l_Flag3, "the sounds");
+    add(l_Flag4, "the music");
+    return missing + " did not load within " + std::to_string(static_cast<int>(kReadyTimeout)) + " s";
+}
+
+engine::Routine LoadingScreenController::GiveUp(std::string _why) {
+    m_problem = _why;
+    engine::Log::Error("loading screen: the game cannot start: " + _why);
+    engine::Application::ReportFailure(_why);
+    engine::Engine* engine = engine::Engine::Current();
+    if (engine->config().headless) {
+        engine::Application::Quit();
+        co_return;
+    }
+    // Built here rather than in the scene file: the message must show even when the game's texts are gone.
+    engine::Entity* canvas = engine->CreateEntity("Problem");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    engine::Entity* label = engine->CreateEntity("Problem text");
+    label->transform().SetParent(&canvas->transform(), false);
+    auto* rect = label->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin({0.1f, 0.1f});
+    rect->SetAnchorMax({0.9f, 0.9f});
+    rect->SetOffsetMin({0.f, 0.f});
+    rect->SetOffsetMax({0.f, 0.f});
+    auto* text = label->AddComponent<engine::Text>();
+    text->SetFontSize(24);
+    text->SetVerticalOverflow(engine::Text::VerticalWrapMode::Overflow);
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    text->SetText("Ozla cannot start.\n\n" + _why + "\n\nTap or press any key to quit.");
+    while (!engine::Input::anyKeyDown() && !engine::Input::GetMouseButtonDown(0) && engine::Input::touchCount() == 0)
+        co_await engine::NextFrame{};
+    engine::Application::Quit();
+}
+
 engine::Routine LoadingScreenController::LoadNewScene() {
-    while (!UpdateFlags()) co_await engine::NextFrame{};
+    float waited = 0.f;
+    while (!UpdateFlags()) {
+        const std::string missing = MissingManagers(waited >= kReadyTimeout);
+        if (!missing.empty()) {
+            // Locals, not temporaries inside the co_await: GCC 12 frees those wrongly.
+            engine::RoutineHandle giveUp = StartRoutine(GiveUp(missing));
+            co_await engine::WaitFor(giveUp);
+            co_return;
+        }
+        co_await engine::NextFrame{};
+        waited += engine::Time::unscaledDeltaTime();
+    }
     co_await engine::WaitSeconds{3.f};
     engine::SceneManager& sm = engine::Engine::Current()->scenes();
     auto op = sm.LoadSceneAsync(1, engine::LoadSceneMode::Additive);
     while (!op->isDone()) co_await engine::NextFrame{};
-    if (!op->succeeded()) engine::Log::Error("loading screen: the first scene of the game (build index 1) could not be loaded");
+    if (!op->succeeded()) {
+        const std::string name = sm.NameOfBuildIndex(1);
+        std::string why = "the first scene of the game (" + (name.empty() ? std::string("build index 1") : name) + ") cannot be loaded";
+        engine::RoutineHandle giveUp = StartRoutine(GiveUp(std::move(why)));
+        co_await engine::WaitFor(giveUp);
+        co_return;
+    }
     sm.UnloadSceneAsync(kManagersScene);
     // Last: this component goes with its scene.
     sm.UnloadSceneAsync("LoadScreen");

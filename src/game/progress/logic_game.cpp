@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/screen.hpp"
+#include "game/support/shared_instance.hpp"
 
 namespace ozla {
 
@@ -10,14 +11,9 @@ LogicGame* LogicGame::SharedInstance = nullptr;
 
 void LogicGame::Awake() {
     engine::Engine* e = engine::Engine::Current();
-    if (!SharedInstance) {
-        m_Lives = m_InitLives;
-        if (engine::Scene* s = e->scenes().GetActiveScene()) m_ActualScene = s->name();
-        SharedInstance = this;
-    } else if (SharedInstance != this) {
-        engine::Destroy(&entity());
-    }
-    engine::DontDestroyOnLoad(entity());
+    if (!ClaimSharedInstance(SharedInstance, *this)) return;
+    m_Lives = m_InitLives;
+    if (engine::Scene* s = e->scenes().GetActiveScene()) m_ActualScene = s->name();
 }
 
 void LogicGame::OnDestroy() {

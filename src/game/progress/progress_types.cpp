@@ -8,7 +8,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/level/floating_movement.hpp"
-#include "game/level/interactable.hpp"
+#include "game/shared/interactable.hpp"
 #include "game/progress/analytics_manager.hpp"
 #include "game/progress/continue_manager.hpp"
 #include "game/progress/exit_trigger.hpp"
@@ -21,8 +21,6 @@
 #include "game/progress/recolectable_pluma.hpp"
 #include "game/progress/scenes.hpp"
 #include "game/progress/scenes_controller.hpp"
-#include "game/ui/dissolve_panel_controller.hpp"
-#include "game/ui/pause_menu.hpp"
 
 namespace ozla {
 
@@ -130,24 +128,6 @@ void RegisterProgressTypes() {
         .Field("m_actualFeathersText", &FeathersController::m_actualFeathersText)
         .Field("m_totalFeathersText", &FeathersController::m_totalFeathersText)
         .Field("m_isDeruzeBox", &FeathersController::m_isDeruzeBox);
-
-    // The overlay and the stage's pause menu, as far as the stage flow uses them.
-    r.AddComponent<DissolvePanelController>("DissolvePanelController")
-        .Field("m_invertEffect", &DissolvePanelController::m_invertEffect)
-        .Field("m_initialValue", &DissolvePanelController::m_initialValue)
-        .Field("m_finalValue", &DissolvePanelController::m_finalValue)
-        .Field("m_timeToDissapear", &DissolvePanelController::m_timeToDissapear)
-        .Op("DestroyPanel", &DissolvePanelController::DestroyPanel)
-        .Op("StopEffect", &DissolvePanelController::StopEffect)
-        .Op("ActivePanel", &DissolvePanelController::ActivePanel);
-    r.AddComponent<PauseMenu>("PauseMenu")
-        .Field("m_FirstSentenceTime", &PauseMenu::m_FirstSentenceTime)
-        .Field("m_TimeBetweenSentences", &PauseMenu::m_TimeBetweenSentences)
-        .Field("m_RepeatSentencesAfterDead", &PauseMenu::m_RepeatSentencesAfterDead)
-        .Field("m_StartSentenceAtBegining", &PauseMenu::m_StartSentenceAtBegining)
-        .Field("m_EndPhraseEvent", &PauseMenu::m_EndPhraseEvent)
-        .Field("m_EndSentenceEvent", &PauseMenu::m_EndSentenceEvent)
-        .Op("ShowCompleteStagePanel", &PauseMenu::ShowCompleteStagePanel);
 }
 
 }  // namespace ozla

@@ -9,6 +9,7 @@
 #include "game/progress/analytics_manager.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/progress/level_properties.hpp"
+#include "game/support/shared_instance.hpp"
 
 namespace ozla {
 
@@ -26,19 +27,13 @@ engine::SceneManager* Manager() {
 }  // namespace
 
 void Scenes::Awake() {
-    if (!sharedInstance) {
-        sharedInstance = this;
-        m_ColorsList = {m_OwnersColors.m_OzlaColor, m_OwnersColors.m_BuhoColor, m_OwnersColors.m_ViejoColor};
-        Store().LoadInfo(m_InfoScenes);
-        const auto firstBox = std::find_if(m_InfoScenes.begin(), m_InfoScenes.end(),
-                                           [](const WorldInfo& _w) { return _w.worldType() == WorldType::DeruzeBox; });
-        m_startDeruzeBoxIndex = static_cast<int>(firstBox - m_InfoScenes.begin());
-        engine::Screen::SetSleepTimeout(-1);
-    } else if (sharedInstance != this) {
-        engine::Destroy(&entity());
-        return;
-    }
-    engine::DontDestroyOnLoad(entity());
+    if (!ClaimSharedInstance(sharedInstance, *this)) return;
+    m_ColorsList = {m_OwnersColors.m_OzlaColor, m_OwnersColors.m_BuhoColor, m_OwnersColors.m_ViejoColor};
+    Store().LoadInfo(m_InfoScenes);
+    const auto firstBox = std::find_if(m_InfoScenes.begin(), m_InfoScenes.end(),
+                                       [](const WorldInfo& _w) { return _w.worldType() == WorldType::DeruzeBox; });
+    m_startDeruzeBoxIndex = static_cast<int>(firstBox - m_InfoScenes.begin());
+    engine::Screen::SetSleepTimeout(-1);
 }
 
 void Scenes::OnDestroy() {

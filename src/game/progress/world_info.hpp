@@ -4,14 +4,9 @@
 #include <vector>
 
 #include "engine/core/color.hpp"
+#include "game/shared/shared_types.hpp"
 
 namespace ozla {
-
-/// Kind of a catalogue world.
-enum class WorldType : std::int32_t { Tutorial = 0, History = 1, DeruzeBox = 2 };
-
-/// Speaker of a memory sentence; indexes the speaker colours of the scene flow.
-enum class SentenceOwner : std::int32_t { Ozla = 0, Buho = 1, Viejo = 2 };
 
 /// One memory sentence of a stage.
 struct OzlaSentenceClass {

@@ -7,6 +7,8 @@
 #include "engine/anim/animation_clip.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/io/file_system.hpp"
 
@@ -169,4 +171,68 @@ TEST(AnimShippedAssets, PanelPopControllerLoadsCleanAndPlaysThrough) {
     EXPECT_NEAR(a->transform().localScale().x, 0.9f, 1e-4f);
     EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);
     AnimAssets::Clear();
+}
+
+namespace {
+
+// Notes every clip event it hears, with the clip's argument and the frame it came in.
+class EventEar : public Behaviour {
+public:
+    static inline std::vector<std::pair<int, std::uint64_t>> heard;
+    static inline bool switchOffOnTwo = false;
+    void Ping(int _arg) {
+        heard.push_back({_arg, Time::frameCount()});
+        if (switchOffOnTwo && _arg == 2) entity().SetActive(false);
+    }
+};
+
+}  // namespace
+
+TEST_F(AnimFixture, ClipEventsCallTheirOperationEachTimePlaybackPassesThem) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        TypeRegistry::Get().AddComponent<EventEar>("EventEar").Op("Ping", &EventEar::Ping);
+    }
+    struct Case {
+        const char* name;
+        bool loop;
+        bool switchOff;
+        int frames;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        // 1 s clip with events at 0, 0.5 and 0.75 s; 1.5 s of play passes 0, 0.5, 0.75, then 1.0 and 1.5.
+        {"looping: once per cycle, the start included", true, false, 90, {1, 2, 3, 1, 2}},
+        {"one-shot: each once, however long it stays", false, false, 180, {1, 2, 3}},
+        {"an event that switches the entity off stops the rest", true, true, 90, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        EventEar::heard.clear();
+        EventEar::switchOffOnTwo = c.switchOff;
+        std::string json = R"({"states": [{"name": "Glow", "clip": {"length": 1, "loop": LOOP,
+            "events": [{"time": 0.75, "function": "Ping", "arg": 3}, {"time": 0, "function": "Ping", "arg": 1},
+                       {"time": 0.5, "function": "Ping", "arg": 2}, {"time": 0.2, "function": "Missing"}]}}]})";
+        json.replace(json.find("LOOP"), 4, c.loop ? "true" : "false");
+        Animator* a = Spawn(json, std::string("animators/events_") + (c.loop ? "l" : "o") + (c.switchOff ? "s" : "") + ".json");
+        a->entity().AddComponent<EventEar>();
+        m_engine->RunFrames(c.frames);
+        std::vector<int> args;
+        for (const auto& h : EventEar::heard) args.push_back(h.first);
+        EXPECT_EQ(args, c.expected) << c.name;
+        if (c.loop && !c.switchOff) {
+            ASSERT_EQ(EventEar::heard.size(), 5u);
+            EXPECT_EQ(EventEar::heard[4].second - EventEar::heard[1].second, 60u) << "the same event one cycle (1 s) later";
+        }
+        DestroyImmediate(&a->entity());
+    }
+}
+
+TEST_F(AnimFixture, BadClipEventsAreSkippedWithAMessage) {
+    const auto clip = AnimationClip::Parse(R"({"length": 1, "events": [{"time": -1, "function": "A"}, {"function": "B"}, {"time": 0.5},
+        {"time": 0.4, "function": "Ok", "arg": "click"}]})", "test");
+    ASSERT_NE(clip, nullptr);
+    ASSERT_EQ(clip->events().size(), 1u);
+    EXPECT_EQ(clip->events()[0].function, "Ok");
+    EXPECT_EQ(ValueAsString(clip->events()[0].argument).value_or(""), "click");
 }

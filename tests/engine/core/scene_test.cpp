@@ -135,3 +135,29 @@ TEST_F(SceneTest, SyncLoadInsideAFrameWaitsForThePhaseToEnd) {
     EXPECT_EQ(e.Find("menu"), nullptr);
     EXPECT_NE(e.Find("stage"), nullptr);
 }
+
+TEST_F(SceneTest, SceneFileThatIsNotASceneFailsToLoadAndKeepsWhatWasLoaded) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"random bytes", std::string("\x89\x01\xfe\x00garbage", 11)},
+        {"cut short", R"({"entities": [{"id": 1, "name": "sta)"},
+        {"no entity list", R"({"things": []})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileSystem::WriteFile(assets.File("scenes/Stage.scene.json"), c.text);
+        Engine e = MakeEngine();
+        ASSERT_TRUE(e.scenes().LoadScene("Menu"));
+        EXPECT_FALSE(e.scenes().LoadScene("Stage")) << "a single load of a damaged file is not a success";
+        EXPECT_NE(e.Find("menu"), nullptr) << "and the scene already there stays";
+        EXPECT_EQ(e.scenes().GetSceneByName("Stage"), nullptr);
+        auto op = e.scenes().LoadSceneAsync("Stage", LoadSceneMode::Additive);
+        e.RunFrames(1);
+        EXPECT_TRUE(op->isDone());
+        EXPECT_FALSE(op->succeeded());
+    }
+}

@@ -46,6 +46,17 @@ TEST_F(RenderFixture, UnreadableImagesDrawACheckerAndLogOnce) {
              WriteText(_d.File("truncated.png"), bytes);
              return _d.File("truncated.png");
          }},
+        {"header asks for 100000 x 100000 pixels",
+         [](const ozla_test::TempDir& _d) {
+             const std::string full = WriteSolidPng(_d.File("small.png"), 4, 4, {0, 255, 0, 255});
+             std::FILE* f = std::fopen(full.c_str(), "rb");
+             char buf[4096];
+             std::string bytes(buf, std::fread(buf, 1, sizeof buf, f));
+             std::fclose(f);
+             for (int at : {16, 20}) bytes.replace(at, 4, std::string("\x00\x01\x86\xa0", 4));  // 100000, big-endian
+             WriteText(_d.File("huge.png"), bytes);
+             return _d.File("huge.png");
+         }},
         {"unknown atlas region",
          [](const ozla_test::TempDir& _d) {
              WriteSolidPng(_d.File("one.png"), 8, 8, {0, 255, 0, 255});

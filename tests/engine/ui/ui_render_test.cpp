@@ -14,6 +14,8 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/ui/ui_particles.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "ui_fixture.hpp"
 
@@ -199,4 +201,55 @@ TEST_F(UiRenderTest, GalleryScenePlaysWithoutErrors) {
     EXPECT_GE(m_engine->FindObjectsOfType<Button>().size(), 2u);
     Draw();
     EXPECT_GT(m_render->stats().drawCalls, 0);
+}
+
+TEST_F(UiRenderTest, ElementsTurnAboutTheDepthAxisWithTheirChildrenAndSlideByCurves) {
+    Entity* canvas = MakeCanvas();
+    // A bar 10 px wide and 100 px tall at the screen centre (320, 180), with a child square 60 px above its pivot.
+    Entity* bar = MakeUi("Bar", canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {30, 300}});
+    bar->AddComponent<Image>()->SetColor({1, 0, 0, 1});
+    Entity* tip = MakeUi("Tip", bar, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 180}, {30, 30}});
+    tip->AddComponent<Image>()->SetColor({0, 1, 0, 1});
+    Draw();
+    EXPECT_GT(At(320, 220).r, 250);
+    EXPECT_GT(At(320, 240).g, 250) << "the child above";
+    bar->transform().SetLocalEulerAngles({0.f, 0.f, 90.f});
+    Draw();
+    EXPECT_LT(At(320, 220).r, 5) << "turned a quarter, the bar lies across";
+    EXPECT_GT(At(280, 180).r, 250) << "counter-clockwise: its top now points left";
+    EXPECT_GT(At(260, 180).g, 250) << "and the child went round with it";
+    EXPECT_LT(At(320, 240).g, 5);
+
+    // The animator's channel for anchored positions moves the element as the layout places it.
+    const int x = AnimPropertyBinder::Id("anchoredPosition.x");
+    ASSERT_TRUE(AnimPropertyBinder::HasSetter(x));
+    bar->transform().SetLocalEulerAngles({0.f, 0.f, 0.f});
+    AnimPropertyBinder::Apply(x, *bar, 300.f);  // 100 px right
+    Draw();
+    EXPECT_EQ(bar->GetComponent<RectTransform>()->anchoredPosition().x, 300.f);
+    EXPECT_GT(At(420, 220).r, 250);
+    EXPECT_LT(At(320, 220).r, 5);
+}
+
+TEST_F(UiRenderTest, ParticlesDrawInsideTheCanvasTintedByTheirGraphic) {
+    Entity* canvas = MakeCanvas();
+    Entity* glow = MakeUi("Glow", canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10}});
+    auto* ps = glow->AddComponent<ParticleSystem>();
+    ps->m_PlayOnAwake = false;
+    ps->m_ShapeRadius = 0.f;
+    ps->m_ShapeAngle = 0.f;
+    ps->m_StartSpeed = {0.f, 0.f, false};
+    ps->m_StartSize = {90.f, 90.f, false};  // 30 px
+    ps->m_StartColor = MinMaxColor{};
+    auto* ui = glow->AddComponent<UiParticles>();
+    EXPECT_TRUE(ps->drawnByCanvas()) << "the cameras leave it to the canvas";
+    ps->Emit(1);
+    ui->SetColor({0, 1, 0, 1});
+    Draw();
+    EXPECT_GT(At(320, 180).g, 200) << "the dot's centre";
+    EXPECT_LT(At(320, 180).r, 5) << "tinted by the graphic";
+    EXPECT_LT(At(360, 180).g, 5) << "no bigger than its size";
+    ui->SetAlpha(0.f);
+    Draw();
+    EXPECT_LT(At(320, 180).g, 5) << "a panel fade fades it too";
 }

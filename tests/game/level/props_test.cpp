@@ -12,7 +12,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "game/level/cinematic_dissolve_effect.hpp"
 #include "game/level/dissolve_effect_trigger_new.hpp"
-#include "game/level/drag_object.hpp"
+#include "game/shared/drag_object.hpp"
 #include "game/progress/platform_manager.hpp"
 #include "game/level/floating_movement.hpp"
 #include "game/level/on_trigger_event.hpp"

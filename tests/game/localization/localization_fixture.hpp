@@ -8,7 +8,7 @@
 #include "engine/core/engine.hpp"
 #include "game/localization/localization_manager.hpp"
 #include "game/localization/localization_table.hpp"
-#include "game/progress/language.hpp"
+#include "game/shared/shared_types.hpp"
 #include "support/temp_dir.hpp"
 
 namespace loc_test {

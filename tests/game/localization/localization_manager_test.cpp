@@ -125,6 +125,17 @@ TEST_F(ManagerTest, LaterRunsLoadTheStoredLanguageAndOptionsSwitchAndStore) {
     EXPECT_EQ(StoredLanguageOnDisk(), static_cast<int>(Language::ge));
 }
 
+TEST_F(ManagerTest, ALanguageAskedForOnTheCommandLineWinsOverTheSavedOneForThisRunOnly) {
+    WriteAllTables();
+    PrepareStore(false, Language::es);
+    LocalizationManager::SetLanguageOverride(Language::ge);
+    LocalizationManager* m = AddManager();
+    LocalizationManager::SetLanguageOverride(std::nullopt);
+    EXPECT_EQ(m->GetActualLanguage(), Language::ge);
+    EXPECT_EQ(m->GetLocalizedValueByKey(1, "title"), Value("localization_de", "title"));
+    EXPECT_EQ(StoredLanguageOnDisk(), static_cast<int>(Language::es)) << "the player's own choice stays saved";
+}
+
 TEST_F(ManagerTest, ABrokenTableNeverCostsTheTableInUse) {
     WriteAllTables();
     WriteTableText("localization_fr", R"({"data": [{"name": "texts", "items": [)");  // cut short

@@ -21,7 +21,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "game/game_types.hpp"
 #include "game/level/dissolve_effect_trigger_new.hpp"
-#include "game/level/drag_object.hpp"
+#include "game/shared/drag_object.hpp"
 #include "game/level/side_trigger.hpp"
 #include "game/level/trigger_types.hpp"
 #include "game/player/input_layer_types.hpp"

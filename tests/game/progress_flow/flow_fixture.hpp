@@ -9,7 +9,7 @@
 #include "engine/platform/statistics.hpp"
 #include "game/progress/scenes.hpp"
 #include "game/progress/world_info.hpp"
-#include "game/ui/pause_menu_gui_controller.hpp"
+#include "game/ui/pause/pause_menu_gui_controller.hpp"
 #include "support/temp_dir.hpp"
 
 namespace flow_test {

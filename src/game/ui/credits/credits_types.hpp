@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ozla {
+
+/// Registers the credits screen's controller.
+void RegisterCreditsTypes();
+
+}  // namespace ozla

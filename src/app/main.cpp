@@ -23,17 +23,10 @@ int main(int argc, char** argv) {
         return ozla::kExitOk;
     }
     try {
-        if (!options->seedSave.empty()) {
-            // Written before the game starts, so under the data folder's lock like the game's own writes; the lock
-            // is let go before the game takes it.
-            ozla::DataFolder lock;
-            std::string why;
-            if (!lock.Open(engine::FileSystem(options->assetsDir, options->dataDir).dataPath(), why)) {
-                std::fprintf(stderr, "ozla: %s\n", why.c_str());
-                return ozla::kExitFailure;
-            }
+        // Written before the game starts; SeedSave holds the data folder's lock while it writes and lets it go
+        // before the game takes it (a second lock here would refuse the seed as "another Ozla").
+        if (!options->seedSave.empty())
             if (const int code = ozla::SaveTools::SeedSave(*options)) return code;
-        }
         if (options->printSave) return ozla::SaveTools::PrintSave(*options);
         return ozla::RunApp(*options);
     } catch (const std::exception& _e) {

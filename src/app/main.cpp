@@ -4,7 +4,6 @@
 
 #include "app/app_options.hpp"
 #include "app/app_runtime.hpp"
-#include "app/data_folder.hpp"
 #include "app/exit_codes.hpp"
 #include "app/save_tools.hpp"
 #include "engine/core/log.hpp"

@@ -4,6 +4,7 @@
 
 #include "app/app_options.hpp"
 #include "app/app_runtime.hpp"
+#include "app/data_folder.hpp"
 #include "app/exit_codes.hpp"
 #include "app/save_tools.hpp"
 #include "engine/core/log.hpp"
@@ -22,10 +23,17 @@ int main(int argc, char** argv) {
         return ozla::kExitOk;
     }
     try {
-        // Written before the game starts; SeedSave holds the data folder's lock while it writes and lets it go
-        // before the game takes it (a second lock here would refuse the seed as "another Ozla").
-        if (!options->seedSave.empty())
+        if (!options->seedSave.empty()) {
+            // Written before the game starts, so under the data folder's lock like the game's own writes; the lock
+            // is let go before the game takes it.
+            ozla::DataFolder lock;
+            std::string why;
+            if (!lock.Open(engine::FileSystem(options->assetsDir, options->dataDir).dataPath(), why)) {
+                std::fprintf(stderr, "ozla: %s\n", why.c_str());
+                return ozla::kExitFailure;
+            }
             if (const int code = ozla::SaveTools::SeedSave(*options)) return code;
+        }
         if (options->printSave) return ozla::SaveTools::PrintSave(*options);
         return ozla::RunApp(*options);
     } catch (const std::exception& _e) {

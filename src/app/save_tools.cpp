@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/data_folder.hpp"
 #include "app/exit_codes.hpp"
 #include "engine/io/file_system.hpp"
 #include "game/progress/auto_save_controller.hpp"
@@ -69,10 +68,9 @@ int SaveTools::SeedSave(const AppOptions& _o) {
     auto record = SaveDocument::Read(*text, &repairs);
     if (!record) return Fail(kExitUsage, "--seed-save: " + file + " is not a JSON object");
     if (!repairs.empty()) return Fail(kExitUsage, "--seed-save: " + file + " is not a whole progress record: " + Joined(repairs));
-    // The folder's lock keeps a game that is running on it from writing over the seed.
+    // The caller (main) holds the folder's lock, which keeps a game running on it from writing over the seed;
+    // taking it a second time here would refuse every seed as another running game.
     const std::string folder = DataFolderOf(_o);
-    DataFolder lock;
-    if (std::string why; !lock.Open(folder, why)) return Fail(kExitFailure, "--seed-save: " + why);
     AutoSaveController store(folder);
     if (!store.ReplaceRecord(std::move(*record))) return Fail(kExitFailure, "--seed-save: the save could not be written to " + store.GetJSONFilePath());
     return kExitOk;

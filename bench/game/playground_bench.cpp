@@ -16,6 +16,7 @@
 #include "engine/render/render_system.hpp"
 #include "game/game_types.hpp"
 #include "game/player/player.hpp"
+#include "alloc_counter.hpp"
 
 namespace {
 std::atomic<long long> g_allocations{0};
@@ -31,6 +32,8 @@ void* operator new(std::size_t _n) {
 }
 void operator delete(void* _p) noexcept { std::free(_p); }
 void operator delete(void* _p, std::size_t) noexcept { std::free(_p); }
+
+long long BenchAllocationCount() { return g_allocations.load(); }
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "engine/input/input_system.hpp"
 #include "engine/physics/physics_system.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/render/texture_cache.hpp"
 #include "game/game_types.hpp"
 #include "game/progress/scenes.hpp"
 
@@ -79,30 +80,67 @@ void BM_SdlRendererFourLayers(benchmark::State& _state) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void BM_StageFrame(benchmark::State& _state) {
-    const int w = int(_state.range(0)), h = int(_state.range(1));
-    engine::Log::SetEcho(false);
-    ozla::RegisterAllTypes();
-    const std::string data = (std::filesystem::temp_directory_path() / "ozla-bench-stage-frame").string();
-    std::filesystem::remove_all(data);
-    engine::Engine engine(engine::EngineConfig{.assetPath = AssetDir(), .dataPath = data, .lockstep = true, .headless = true});
-    engine.AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
-    engine.AddSystem(std::make_unique<engine::PhysicsSystem>())->LoadSettingsFromAssets();
-    engine.AddSystem(std::make_unique<engine::AnimationSystem>());
-    engine.AddSystem(engine::AudioSystem::Create({.sink = engine::AudioSettings::Null}));
-    auto* render = engine.AddSystem(engine::RenderSystem::Create({.mode = engine::RenderSettings::Offscreen, .width = w, .height = h}));
-    if (!render->hasGL()) {
-        _state.SkipWithError("no offscreen GL context");
-        return;
+// A lockstep engine with the game's services and an offscreen renderer, its managers loaded.
+struct Game {
+    std::unique_ptr<engine::Engine> engine;
+    engine::RenderSystem* render = nullptr;
+    bool ok = false;
+
+    Game(int _w, int _h) {
+        engine::Log::SetEcho(false);
+        ozla::RegisterAllTypes();
+        const std::string data = (std::filesystem::temp_directory_path() / "ozla-bench-stage-frame").string();
+        std::filesystem::remove_all(data);
+        engine = std::make_unique<engine::Engine>(engine::EngineConfig{.assetPath = AssetDir(), .dataPath = data, .lockstep = true, .headless = true});
+        engine->AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
+        engine->AddSystem(std::make_unique<engine::PhysicsSystem>())->LoadSettingsFromAssets();
+        engine->AddSystem(std::make_unique<engine::AnimationSystem>());
+        engine->AddSystem(engine::AudioSystem::Create({.sink = engine::AudioSettings::Null}));
+        render = engine->AddSystem(engine::RenderSystem::Create({.mode = engine::RenderSettings::Offscreen, .width = _w, .height = _h}));
+        ok = render->hasGL() && engine->scenes().LoadScene("ThingsToLoad") && ozla::Scenes::sharedInstance;
     }
-    if (!engine.scenes().LoadScene("ThingsToLoad") || !ozla::Scenes::sharedInstance || !ozla::Scenes::sharedInstance->LoadWorld(kForestWorld, 0)) {
+    bool Enter(int _world, int _stage) { return ozla::Scenes::sharedInstance->LoadWorld(_world, _stage); }
+};
+
+void BM_StageFrame(benchmark::State& _state) {
+    Game g(int(_state.range(0)), int(_state.range(1)));
+    if (!g.ok || !g.Enter(kForestWorld, 0)) {
         _state.SkipWithError("the forest world's first stage did not load");
         return;
     }
-    engine.RunFrames(30);  // the heroine's intro, caches warm
-    for (auto _ : _state) engine.RunFrames(1);  // offscreen frames are finished frames
-    _state.counters["drawCalls"] = render->stats().drawCalls;
-    _state.counters["sprites"] = render->stats().sprites;
+    g.engine->RunFrames(30);  // the heroine's intro, caches warm
+    for (auto _ : _state) g.engine->RunFrames(1);  // offscreen frames are finished frames
+    _state.counters["drawCalls"] = g.render->stats().drawCalls;
+    _state.counters["sprites"] = g.render->stats().sprites;
+}
+
+// Entering a stage through the scene flow (world background and stage loaded, managers kept) up to its first
+// finished frame. "first_time": no texture decoded yet, as on the first visit of a world; "next_stage": the
+// world's next stage, its textures kept; "retry": the same stage again.
+void BM_EnterStage(benchmark::State& _state) {
+    const int mode = int(_state.range(0));
+    Game g(1920, 1080);
+    if (!g.ok || !g.Enter(kForestWorld, 0)) {
+        _state.SkipWithError("the forest world's first stage did not load");
+        return;
+    }
+    g.engine->RunFrames(5);
+    int stage = 0;
+    for (auto _ : _state) {
+        if (mode == 0) {
+            _state.PauseTiming();
+            engine::TextureCache::Clear();
+            _state.ResumeTiming();
+        }
+        if (mode == 1) stage = (stage + 1) % 6;
+        bool entered = mode == 2 ? (ozla::Scenes::sharedInstance->RetryScene(), true) : g.Enter(kForestWorld, stage);
+        g.engine->RunFrames(1);
+        if (!entered) _state.SkipWithError("the stage did not load");
+        _state.PauseTiming();
+        g.engine->RunFrames(3);
+        _state.ResumeTiming();
+    }
+    _state.SetLabel(mode == 0 ? "first_time" : mode == 1 ? "next_stage" : "retry");
 }
 
 }  // namespace
@@ -110,3 +148,4 @@ void BM_StageFrame(benchmark::State& _state) {
 // Real time: the rasteriser's own threads do most of the work.
 BENCHMARK(BM_SdlRendererFourLayers)->Args({1920, 1080})->Args({960, 540})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StageFrame)->Args({1920, 1080})->Args({960, 540})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EnterStage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);

@@ -33,7 +33,8 @@ std::string AppUsage() {
            "  --dump-ui N:FILE        after frame N, write every active UI element as JSON (repeatable)\n"
            "  --print-save            print the deciphered save of the data folder as JSON, then exit\n"
            "  --seed-save FILE        write the plain JSON progress document FILE as the save (enciphered), then go on\n"
-           "  --help                  this text\n";
+           "  --help                  this text\n"
+           "exit status: 0 when the asked work was done, 1 when it failed at run time, 2 for a wrong command line\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& _args, std::string& _error) {

@@ -16,13 +16,11 @@
 #include "game/player/player_types.hpp"
 #include "game/progress/progress_records.hpp"
 #include "game/progress/progress_types.hpp"
+#include "game/ui/credits/credits_types.hpp"
 #include "game/ui/main_menu/main_menu_types.hpp"
 #include "game/ui/screen_types.hpp"
 
 namespace ozla {
-
-// Declared here rather than included: nothing outside ui/ includes its headers.
-void RegisterCreditsTypes();
 
 void RegisterAllTypes() {
     static bool done = false;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A first run on a fresh data folder: through the loading screen into the main menu, seen from outside through
-# --dump-ui and a screenshot. usage: menu_first_run_test.sh OZLA
+# --dump-ui and a screenshot; then the flavour switches. usage: menu_first_run_test.sh OZLA
 set -u
 OZLA=$1
 WORK=$(mktemp -d)
@@ -17,6 +17,7 @@ assert not missing, "not on screen: %s" % missing
 paths = {e["path"] for e in dump["elements"]}
 assert any(p.endswith("ExtraButton/Padlock") for p in paths), "no padlock on the extra-stage button"
 assert not any("/OptionsPanel" in p for p in paths), "the options are open at start"
+assert "Quit" in texts, "no touch screen here, so the desktop flavour (with Quit) is expected"
 
 # The picture is the menu, not a blank frame: the start button's pill is orange where the dump says it is.
 def png_rows(path):
@@ -51,4 +52,18 @@ x, y = int(start["x"] - start["width"] * 0.35 + start["width"] / 2), int(h - (st
 r, g, b = rows[y][x * bpp:x * bpp + 3]
 assert r > 200 and 90 < g < 190 and b < 110, "no orange button at (%d, %d): %s" % (x, y, (r, g, b))
 print("menu on screen")
+PY
+
+# --touch and --standalone override what the machine has: Quit is a desktop button only.
+for flavour in touch standalone; do
+    "$OZLA" --headless --$flavour --lang en --data-dir "$WORK/data" --scene MainMenu --frames 40 --dump-ui 40:"$WORK/$flavour.json" \
+        >"$WORK/log" 2>&1 || { tail -20 "$WORK/log"; exit 1; }
+done
+python3 - "$WORK/touch.json" "$WORK/standalone.json" <<'PY'
+import json, sys
+def has_quit(path):
+    return any(e["path"].endswith("/QuitButton") for e in json.load(open(path))["elements"])
+assert not has_quit(sys.argv[1]), "--touch shows Quit"
+assert has_quit(sys.argv[2]), "--standalone hides Quit"
+print("flavours switch")
 PY

@@ -1,9 +1,12 @@
 // The switches that watch a run from outside, driven through the real `ozla` executable.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -280,6 +283,25 @@ TEST(SaveSwitches, SeedSaveRefusesWhatIsNotAWholeRecordAndLeavesTheSaveAlone) {
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.name << ": " << r.output;
     }
     EXPECT_EQ(PrintedSave(data.path()), Json::parse(kSeed)) << "a refused seed never touches the save";
+}
+
+TEST(SaveSwitches, SeedSaveWaitsForNoGameOnTheFolder) {
+    ozla_test::TempDir data;
+    std::ofstream(data.File("seed.json")) << kSeed;
+    // A game left running on the folder (it would write its own record over the seed).
+    const std::string pidFile = data.File("pid");
+    const std::string start = Quote(OZLA_EXE) + " --headless --data-dir " + Quote(data.path()) + " --scene UiGallery >/dev/null 2>&1 & echo $! > " + Quote(pidFile);
+    ASSERT_EQ(std::system(start.c_str()), 0);
+    int pid = 0;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 100 && !std::ifstream(data.File("ozla.lock")).good(); ++i) usleep(50000);
+    usleep(200000);
+    const RunResult r = Seed(data.File("seed.json"), data.path());
+    kill(pid, SIGKILL);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("already running"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::ifstream(data.File(".OZLA/autosave.json")).good()) << "nothing was written";
 }
 
 TEST(SaveSwitches, PrintSaveFailsWithoutAReadableSave) {

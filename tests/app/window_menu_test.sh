@@ -50,38 +50,44 @@ is_cream() { read -r r g b <<<"$(pixel "$@")"; [ "$r" -gt 220 ] && [ "$r" -gt "$
 click() { xdotool mousemove "$1" "$2" click 1; }
 press() { xdotool key "$1"; }
 
-# The menu: the logo's fade is over and the start button is there.
-sleep 3
-kill -0 $GAME_PID 2>/dev/null || fail "the game ended before its menu"
-shot menu
-is_orange menu 730 450 || fail "no start button at (730, 450): $(pixel menu 730 450)"
-is_cream menu 500 540 && fail "a panel covers the menu at start"
+# Waits (up to 15 s, the machine may be busy) until CHECK holds on a fresh screenshot; then lets a fade settle.
+# usage: wait_for NAME CHECK ARGS... (CHECK gets the screenshot's name first)
+wait_for() {
+    local name=$1; shift
+    for _ in $(seq 60); do
+        kill -0 $GAME_PID 2>/dev/null || fail "the game ended while waiting for: $name"
+        shot "$name"
+        if "$@"; then sleep 0.4; return 0; fi
+        sleep 0.25
+    done
+    return 1
+}
+menu_up() { is_orange "$1" 730 450 && ! is_cream "$1" 500 540; }
+panel_up() { is_cream "$1" "$2" "$3"; }
+slider_open() { is_orange "$1" 1190 275; }
+
+# The menu: the start button is there and no panel covers it.
+wait_for menu menu_up menu || fail "no main menu: $(pixel menu 730 450) $(pixel menu 500 540)"
+"$OZLA" --headless --data-dir "$DATA" --print-save >"$WORK/save0.json" 2>"$WORK/print.log" || fail "--print-save: $(cat "$WORK/print.log")"
 
 # Extra stages before the story: the locked panel comes up; Escape closes it again.
 click 960 580
-sleep 1.2
-shot locked
-is_cream locked 500 540 || fail "the locked panel did not open: $(pixel locked 500 540)"
+wait_for locked panel_up locked 500 540 || fail "the locked panel did not open: $(pixel locked 500 540)"
 press Escape
-sleep 1.2
-shot unlocked
-is_cream unlocked 500 540 && fail "Escape did not close the locked panel"
+wait_for unlocked menu_up unlocked || fail "Escape did not close the locked panel"
 
 # Options → Music: three steps left with the keys, Return closes the slider (and stores it), Escape the options.
 click 960 840
-sleep 1.2
-shot options
-is_cream options 420 540 || fail "the options did not open: $(pixel options 420 540)"
+wait_for options panel_up options 420 540 || fail "the options did not open: $(pixel options 420 540)"
 click 690 275
-sleep 0.8
+wait_for slider slider_open slider || fail "the music slider did not open: $(pixel slider 1190 275)"
 press Left; sleep 0.15; press Left; sleep 0.15; press Left
 sleep 0.3
 press Return
-sleep 1.0
+not_open() { ! slider_open "$1"; }
+wait_for closed not_open closed || fail "Return did not close the slider"
 press Escape
-sleep 1.2
-shot back
-is_orange back 730 450 || fail "Escape did not bring the main panel back"
+wait_for back menu_up back || fail "Escape did not bring the main panel back"
 
 # Quit from the menu: the game ends by itself.
 click 1620 980
@@ -91,11 +97,11 @@ wait $GAME_PID
 GAME_PID=""
 
 "$OZLA" --headless --data-dir "$DATA" --print-save >"$WORK/save.json" 2>"$WORK/print.log" || fail "--print-save: $(cat "$WORK/print.log")"
-python3 - "$WORK/save.json" <<'EOF' || fail "the save does not hold the slider's value"
+python3 - "$WORK/save0.json" "$WORK/save.json" <<'EOF' || fail "the save does not hold the slider's value"
 import json, sys
-save = json.load(open(sys.argv[1]))
-music, sound = save["music_volume"], save["sound_volume"]
-print("music_volume", music, "sound_volume", sound)
-sys.exit(0 if abs(music - 0.7) < 0.01 and abs(sound - 1.0) < 1e-6 else 1)
+before, after = (json.load(open(f)) for f in sys.argv[1:3])
+print("music_volume", before["music_volume"], "->", after["music_volume"], "sound_volume", before["sound_volume"], "->", after["sound_volume"])
+ok = abs(after["music_volume"] - (before["music_volume"] - 0.3)) < 0.01 and after["sound_volume"] == before["sound_volume"]
+sys.exit(0 if ok else 1)
 EOF
 echo "PASS"

@@ -28,7 +28,18 @@ struct Job {
 
 std::vector<Job> ArtJobs(const std::string& _dir) {
     std::vector<Job> jobs;
-    // The big backdrops first so the small sheets fill the gaps at the end.
+    // The longest jobs first (the menu sheet, then the map tiles and the backdrops) so the small sheets fill the
+    // gaps at the end.
+    jobs.push_back({"ui", [=] {
+                        artgen::Sheet s;
+                        artgen::DrawUi(s);
+                        return s.Save(_dir, "ui", 100.f);
+                    }});
+    for (int i = 0; i < artgen::kMapTileCount; ++i) {
+        const std::string base = "map_background_" + std::to_string(i);
+        jobs.push_back({base, [=] { return artgen::DrawMapTile(i).SavePng(_dir + "/" + base + ".png"); }});
+    }
+    jobs.push_back({"map_background", [=] { return artgen::SaveMapManifest(_dir); }});
     for (int i = 0; i < artgen::kWorldStyleCount; ++i) {
         const std::string style = artgen::WorldStyles()[i].name;
         for (int l = 0; l < artgen::kBackdropLayerCount; ++l) {
@@ -37,16 +48,6 @@ std::vector<Job> ArtJobs(const std::string& _dir) {
         }
         jobs.push_back({"bg_" + style, [=] { return artgen::SaveBackdropManifest(_dir, style); }});
     }
-    for (int i = 0; i < artgen::kMapTileCount; ++i) {
-        const std::string base = "map_background_" + std::to_string(i);
-        jobs.push_back({base, [=] { return artgen::DrawMapTile(i).SavePng(_dir + "/" + base + ".png"); }});
-    }
-    jobs.push_back({"map_background", [=] { return artgen::SaveMapManifest(_dir); }});
-    jobs.push_back({"ui", [=] {
-                        artgen::Sheet s;
-                        artgen::DrawUi(s);
-                        return s.Save(_dir, "ui", 100.f);
-                    }});
     jobs.push_back({"heroine", [=] {
                         artgen::Sheet s;
                         artgen::DrawHeroine(s);

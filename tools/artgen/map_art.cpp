@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -103,18 +104,23 @@ struct Ground {
 };
 const Ground kGrounds[4] = {{Hex("#b9e07e"), Hex("#8fc65e")}, {Hex("#c3d7a0"), Hex("#97b182")}, {Hex("#6aa957"), Hex("#3f7a3f")}, {Hex("#6a5c90"), Hex("#3b3360")}};
 
-// How far up the zones `_y` lies, as a smooth zone index with ragged borders 120 px wide.
-float ZoneAt(glm::vec2 _p, const MapLayout& _m) {
+// The ragged border above zone `_i` at column `_x`.
+float ZoneEdge(const MapLayout& _m, int _i, float _x) { return _m.zoneTops[_i] + (Fbm({_x / 260.f, _i * 3.7f}, 301 + _i, 3) - 0.5f) * 160.f; }
+
+// How far up the zones `_y` lies, as a smooth zone index: 0 in the hills .. 3 in the caves, blended over 120 px.
+float ZoneAt(float _y, const float _edges[3]) {
     float z = 0.f;
-    for (int i = 0; i < 3; ++i) {
-        const float edge = _m.zoneTops[i] + (Fbm(_p / 260.f, 301 + i, 3) - 0.5f) * 160.f;
-        z += std::clamp((_p.y - edge) / 120.f + 0.5f, 0.f, 1.f);
-    }
+    for (int i = 0; i < 3; ++i) z += std::clamp((_y - _edges[i]) / 120.f + 0.5f, 0.f, 1.f);
     return z;
 }
 
-Rgba GroundAt(glm::vec2 _p, const MapLayout& _m) {
-    const float z = ZoneAt(_p, _m);
+float ZoneAt(glm::vec2 _p, const MapLayout& _m) {
+    const float edges[3] = {ZoneEdge(_m, 0, _p.x), ZoneEdge(_m, 1, _p.x), ZoneEdge(_m, 2, _p.x)};
+    return ZoneAt(_p.y, edges);
+}
+
+Rgba GroundAt(glm::vec2 _p, const float _edges[3]) {
+    const float z = ZoneAt(_p.y, _edges);
     const int lo = std::min(2, static_cast<int>(z));
     const float t = z - lo;
     const float patch = Fbm(_p / 340.f, 17, 4), speck = Noise(_p / 9.f, 23);
@@ -149,6 +155,16 @@ struct Decoration {
     std::uint32_t seed;
 };
 
+// Half the width and the height of what Decorate draws for `_d` at size 1.
+glm::vec2 Reach(const Decoration& _d) {
+    switch (_d.zone) {
+        case 0: return _d.kind < 45 ? glm::vec2(50, 110) : glm::vec2(30, 35);
+        case 1: return _d.kind < 45 ? glm::vec2(40, 120) : _d.kind < 70 ? glm::vec2(95, 150) : glm::vec2(40, 56);
+        case 2: return _d.kind < 55 ? glm::vec2(45, 140) : _d.kind < 85 ? glm::vec2(52, 120) : glm::vec2(30, 50);
+        default: return _d.kind < 40 ? glm::vec2(40, 70) : _d.kind < 80 ? glm::vec2(45, 90) : glm::vec2(30, 74);
+    }
+}
+
 std::vector<Decoration> BuildDecorations(const MapLayout& _m) {
     std::vector<Decoration> out;
     const float cell = 130.f;
@@ -157,18 +173,19 @@ std::vector<Decoration> BuildDecorations(const MapLayout& _m) {
         for (float x = 20.f; x < kMapWidth - 20.f; x += cell, ++n) {
             const glm::vec2 p(x + Rand(91, n) * cell, y + Rand(92, n) * cell);
             const int zone = std::min(3, static_cast<int>(ZoneAt(p, _m) + 0.5f));
-            // The forest is the densest; the caves keep room for their glow.
-            const float skip[4] = {0.3f, 0.3f, 0.05f, 0.35f};
+            // The forest and the caves are the densest, their things smaller to fit between the tighter rows.
+            const float skip[4] = {0.3f, 0.3f, 0.05f, 0.1f};
             if (Rand(93, n) < skip[zone]) continue;
-            // Clear of the road over the whole height a thing may stand (the peaks are the tallest).
+            const Decoration d{p, zone, static_cast<int>(Rand(94, n) * 100.f), (zone >= 2 ? 0.6f : 0.8f) + 0.45f * Rand(95, n), static_cast<std::uint32_t>(1000 + n)};
+            // Clear of the road over the whole width and height the thing stands.
+            const glm::vec2 reach = Reach(d) * d.size;
             bool clear = true;
-            for (glm::vec2 probe : {glm::vec2(0, 0), glm::vec2(-70, 0), glm::vec2(70, 0), glm::vec2(0, 90), glm::vec2(0, 170)})
-                clear = clear && RoadDistance(p + probe, _m) > 80.f;
+            for (glm::vec2 probe : {glm::vec2(0, 0), glm::vec2(-reach.x, 0), glm::vec2(reach.x, 0), glm::vec2(0, reach.y * 0.5f), glm::vec2(0, reach.y)})
+                clear = clear && RoadDistance(p + probe, _m) > 60.f;
             if (!clear) continue;
             // Keep the rock band clear: the rock sprite covers it.
             if (std::abs(p.y - _m.rockY) < 150.f) continue;
-            const float r = Rand(94, n);
-            out.push_back({p, zone, static_cast<int>(r * 100.f), 0.8f + 0.5f * Rand(95, n), static_cast<std::uint32_t>(1000 + n)});
+            out.push_back(d);
         }
     // Drawn from the top of the map down, so nearer (lower) things overlap farther ones.
     std::stable_sort(out.begin(), out.end(), [](const Decoration& _a, const Decoration& _b) { return _a.base.y > _b.base.y; });
@@ -189,8 +206,8 @@ void Peak(Canvas& _c, glm::vec2 _base, float _w, float _h) {
 
 void Decorate(Canvas& _c, const Decoration& _d, glm::vec2 _at) {
     const float s = _d.size;
-    const Rgba shadow = Hex("#1f1a26", 0.16f);
-    _c.Ellipse(_at + glm::vec2(4, 0), glm::vec2(34, 10) * s, shadow);
+    const bool mote = _d.zone == 3 && _d.kind >= 80;
+    if (!mote) _c.Ellipse(_at + glm::vec2(4, 0), glm::vec2(34, 10) * s, Hex("#1f1a26", 0.16f));
     switch (_d.zone) {
         case 0:
             if (_d.kind < 45) RoundTree(_c, _at, 110.f * s, 96.f * s, _d.seed, Hex("#7cc35a"), Hex("#4f9a3c"), Hex("#8a5a3c"));
@@ -213,11 +230,18 @@ void Decorate(Canvas& _c, const Decoration& _d, glm::vec2 _at) {
             break;
         default: {
             const Rgba tints[3] = {Hex("#b48cf2"), Hex("#6fe0d0"), Hex("#f29ad2")};
-            if (_d.kind < 55) {
+            if (_d.kind < 40) {
                 Crystal(_c, _at, 70.f * s, 30.f * s, -0.2f, tints[_d.kind % 3]);
                 Crystal(_c, _at + glm::vec2(18, 0) * s, 46.f * s, 22.f * s, 0.35f, tints[(_d.kind + 1) % 3]);
-            } else {
+            } else if (_d.kind < 58) {
                 Rock(_c, _at, 86.f * s, 60.f * s, _d.seed, Hex("#6d6290"), Hex("#3a3258"), 2.f);
+            } else if (_d.kind < 80) {
+                Spike(_c, _at, 90.f * s, 34.f * s, true, Hex("#51467a"), Hex("#7a6fa8"));
+                Spike(_c, _at + glm::vec2(26, 4) * s, 56.f * s, 24.f * s, true, Hex("#463c6b"), Hex("#7a6fa8"));
+            } else {
+                // A floating mote of light.
+                _c.Glow(_at - glm::vec2(0, 40) * s, 34.f * s, Rgba(glm::vec3(tints[_d.kind % 3]), 0.55f), 2.f);
+                _c.Circle(_at - glm::vec2(0, 40) * s, 3.5f * s, Hex("#fffaf0", 0.9f));
             }
             break;
         }
@@ -237,7 +261,10 @@ Canvas DrawMapTile(int _i) {
     const float top = static_cast<float>((_i + 1) * kMapTileHeight);  // map height of the tile's first row
     auto toMap = [&](glm::vec2 _px) { return glm::vec2(_px.x, top - _px.y); };
     auto toTile = [&](glm::vec2 _map) { return glm::vec2(_map.x, top - _map.y); };
-    c.Fill([&](glm::vec2 _px) { return GroundAt(toMap(_px), m); });
+    std::vector<float> edges(static_cast<std::size_t>(kMapWidth) * 3);
+    for (int x = 0; x < kMapWidth; ++x)
+        for (int i = 0; i < 3; ++i) edges[static_cast<std::size_t>(x) * 3 + i] = ZoneEdge(m, i, x + 0.5f);
+    c.Fill([&](glm::vec2 _px) { return GroundAt(toMap(_px), &edges[static_cast<std::size_t>(_px.x) * 3]); });
 
     // The road: distance to the centre line, segment by segment, over this tile only.
     constexpr float kEdge = 40.f, kWidth = 33.f;
@@ -290,8 +317,29 @@ Canvas DrawMapTile(int _i) {
     return c;
 }
 
+namespace {
+// The scenes place the map's buttons from the manifest: refuse to write a layout whose points would overlap, leave
+// the map, or sit under the rock band.
+bool CheckLayout(const MapLayout& _m) {
+    auto fail = [](const char* _why) {
+        std::fprintf(stderr, "ozla-artgen: the map layout is broken: %s\n", _why);
+        return false;
+    };
+    if (_m.points.size() != static_cast<std::size_t>(kPointsBelowRocks + kPointsAboveRocks)) return fail("wrong number of points");
+    for (std::size_t i = 0; i < _m.points.size(); ++i) {
+        const glm::vec2 p = _m.points[i];
+        if (p.x < 80.f || p.x > kMapWidth - 80.f || p.y < 80.f || p.y > kMapHeight - 80.f) return fail("a point leaves the map");
+        if (static_cast<int>(i) < kPointsBelowRocks ? p.y > _m.rockY - 250.f : p.y < _m.rockY + 220.f) return fail("a point lies under the rocks");
+        for (std::size_t j = i + 1; j < _m.points.size(); ++j)
+            if (glm::length(_m.points[j] - p) < 200.f) return fail("two points are closer than 200 px");
+    }
+    return true;
+}
+}  // namespace
+
 bool SaveMapManifest(const std::string& _dir) {
     const MapLayout& m = TheMapLayout();
+    if (!CheckLayout(m)) return false;
     nlohmann::ordered_json tiles = nlohmann::ordered_json::array(), points = nlohmann::ordered_json::array();
     for (int i = 0; i < kMapTileCount; ++i)
         tiles.push_back({{"sprite", "sprites/map_background_" + std::to_string(i) + ".png"}, {"rect", {0, i * kMapTileHeight, kMapWidth, kMapTileHeight}}});
@@ -327,7 +375,8 @@ Canvas RockBand() {
         int count;
         float shade;
     };
-    const RowSpec rows[3] = {{300, 300, 250, 150, 15, 0.92f}, {385, 230, 190, 128, 17, 1.f}, {455, 160, 130, 100, 21, 1.04f}};
+    // Each row close enough that the next one in front hides the flat feet of the one behind.
+    const RowSpec rows[3] = {{300, 300, 250, 140, 16, 0.92f}, {385, 230, 190, 112, 19, 1.f}, {455, 160, 130, 78, 27, 1.04f}};
     int n = 0;
     for (const RowSpec& r : rows) {
         for (int i = 0; i < r.count; ++i, ++n) {

@@ -212,7 +212,7 @@ Canvas SliderTrack() {
     auto pill = [&](glm::vec2 _p) { return RoundBoxSdf(_p, mn, mx, kSliderR); };
     Outlined(c, mn, mx, pill, [&](glm::vec2 _p) { return Mix(Hex("#cdb48a"), Hex("#ecdcbc"), (_p.y - mn.y) / (mx.y - mn.y)); }, 3.f);
     // Sunken: a shadow along the inside of the top edge, a light lip along the bottom.
-    c.Shape(mn, mx, [&](glm::vec2 _p) { return std::max(pill(_p), -pill(_p - glm::vec2(0, 5)) ); }, Hex("#6e5a40", 0.35f));
+    c.Shape(mn, mx, [&](glm::vec2 _p) { return std::max(pill(_p), -pill(_p - glm::vec2(0, 5))); }, Hex("#6e5a40", 0.35f));
     c.Shape(mn, mx, [&](glm::vec2 _p) { return std::max(pill(_p), -pill(_p + glm::vec2(0, 3))); }, Hex("#fffaf0", 0.6f));
     return c;
 }

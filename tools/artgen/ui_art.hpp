@@ -3,9 +3,9 @@
 
 namespace artgen {
 
-/// Menu and HUD pieces: buttons, nine-slice panels, ability icons, map points, the padlock, clouds, rocks,
-/// language flags, album photos, the feather counter and feathers, the slider, the pause button, and (through
-/// DrawUiIcons and DrawUiTitle) the pictograms, key glyphs, logo and touch-controls picture.
+/// The "ui" sheet: buttons, nine-slice panels (menu, sentence, hint), ability icons, map points, the padlock, clouds,
+/// rocks, language flags, album photos, the feather counter and feathers, the slider, the pause button, and through
+/// the other ui_*/map_art drawers the pictograms, key glyphs, logo, touch pictures, map, extra-stage and album pieces.
 void DrawUi(Sheet& _sheet);
 
 }  // namespace artgen

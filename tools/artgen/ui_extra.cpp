@@ -11,10 +11,8 @@ namespace artgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 // A stage button of the extra stages: a rounded square face left plain for the stage number, the difficulty shown
-// by its colour and by one to three studs along the bottom; the locked one is grey with a small padlock.
+// by its colour and by one to three stars along the bottom; the locked one is grey with a small padlock.
 Canvas ExtraButton(int _difficulty) {
     Canvas c(168, 180);
     const glm::vec2 mn(10, 8), mx(158, 156);
@@ -38,7 +36,7 @@ Canvas Arrow(bool _up) {
     const float tipY = _up ? 10.f : 98.f, baseY = _up ? 92.f : 16.f;
     const std::vector<glm::vec2> tri = {{64, tipY}, {116, baseY}, {12, baseY}};
     const glm::vec2 mn(10, 8), mx(118, 100);
-    Raised(c, mn, mx, [&](glm::vec2 _p) { return PolygonSdf(tri, _p) + 6.f - 6.f; }, kOrange, false, 8.f);
+    Raised(c, mn, mx, [&](glm::vec2 _p) { return PolygonSdf(tri, _p); }, kOrange, false, 8.f);
     return c;
 }
 
@@ -129,7 +127,8 @@ void DrawUiExtra(Sheet& _s) {
     _s.Add("lace", Lace());
     _s.Add("album_arrow_left", PageArrow(false));
     _s.Add("album_arrow_right", PageArrow(true));
-    _s.Add("photo_frame", PhotoFrame(), {0.5f, 0.5f}, {48, 48, 48, 48});
+    // Wide enough side and top borders that the tape stays in the corners when the frame is stretched.
+    _s.Add("photo_frame", PhotoFrame(), {0.5f, 0.5f}, {112, 48, 112, 80});
     _s.Add("sparkle", Sparkle());
 }
 

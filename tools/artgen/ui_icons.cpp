@@ -179,10 +179,11 @@ Canvas PadGlyph(char _letter, const Palette& _pal) {
     Canvas c(112, 120);
     const glm::vec2 ctr(56, 54);
     Raised(c, ctr - 46.f, ctr + 46.f, [&](glm::vec2 _p) { return glm::length(_p - ctr) - 46.f; }, _pal, false, 8.f);
+    // Drawn once to find the letter's extent, then again centred on the face.
     const float h = 44.f;
-    Strokes s({0, 0}, h);
-    const float w = Letter(s, _letter, 0.f) - (_letter == 'A' ? 0.f : 0.12f);
-    Strokes placed({ctr.x - w * h * 0.5f, ctr.y - h * 0.5f}, h);
+    Strokes probe({0, 0}, h);
+    Letter(probe, _letter, 0.f);
+    Strokes placed(ctr - (probe.Min() + probe.Max()) * 0.5f, h);
     Letter(placed, _letter, 0.f);
     c.Shape(ctr - 40.f, ctr + 40.f, [&](glm::vec2 _p) { return placed.Sdf(_p, 10.f); }, kCreamInk);
     return c;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "isolated_run.hpp"
+#include "shared_warmup.hpp"
 #include "solution_store.hpp"
 #include "solver.hpp"
 #include "stage_catalogue.hpp"
@@ -387,6 +388,8 @@ int RunBot(const BotOptions& _o) {
         std::fprintf(stderr, "ozla-bot: no stages: %s\n", error.c_str());
         return 1;
     }
+    // Every mode below forks its runs from this process: load the shared part once here.
+    if (_o.mode != BotOptions::Mode::Metrics) WarmSharedState(ConfigFor(_o, &stages.front(), Goal::Exit));
     switch (_o.mode) {
         case BotOptions::Mode::Stage: {
             const auto it = std::find_if(stages.begin(), stages.end(), [&](const StageEntry& _s) { return _s.world == _o.world && _s.stage == _o.stage; });

@@ -65,22 +65,29 @@ void PrepareFork() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+// One whole run in this process, which must be a fresh fork and leaves with _exit afterwards (the session is
+// never destroyed). Answers the session so the caller can read its trace.
+StageSession* RunHere(const SessionConfig& _config, const std::vector<Action>& _actions, bool _trace, TrialRecord& _record) {
+    auto* s = new StageSession();
+    std::string error;
+    if (s->Open(_config, error)) {
+        s->KeepTrace(_trace);
+        std::vector<Action> sorted = _actions;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Action& _a, const Action& _b) { return _a.frame < _b.frame; });
+        for (const Action& a : sorted) s->Schedule(a);
+        s->RunToEnd();
+        _record = RecordOf(*s, -1, nullptr);
+    } else {
+        std::fprintf(stderr, "ozla-bot: %s\n", error.c_str());
+    }
+    return s;
+}
+
 // The child side of a plain run: writes the record, then the trace, and leaves without destructors.
 [[noreturn]] void TrialChild(int _fd, const SessionConfig& _config, const std::vector<Action>& _actions, bool _trace) {
     TrialRecord r;
     {
-        auto* s = new StageSession();  // never destroyed: _exit below
-        std::string error;
-        if (s->Open(_config, error)) {
-            s->KeepTrace(_trace);
-            std::vector<Action> sorted = _actions;
-            std::stable_sort(sorted.begin(), sorted.end(), [](const Action& _a, const Action& _b) { return _a.frame < _b.frame; });
-            for (const Action& a : sorted) s->Schedule(a);
-            s->RunToEnd();
-            r = RecordOf(*s, -1, nullptr);
-        } else {
-            std::fprintf(stderr, "ozla-bot: %s\n", error.c_str());
-        }
+        StageSession* s = RunHere(_config, _actions, _trace, r);
         WriteAll(_fd, &r, sizeof r);
         if (_trace) {
             const auto& t = s->trace();
@@ -205,8 +212,11 @@ std::vector<std::string> ParallelFor(int _count, int _jobs, const std::function<
 }
 
 std::vector<TrialRecord> RunTrials(const std::vector<std::pair<SessionConfig, std::vector<Action>>>& _runs, int _jobs) {
+    // Each worker is already a fresh fork of this process: the run happens right there, with no second fork.
     const auto texts = ParallelFor(static_cast<int>(_runs.size()), _jobs, [&](int _i) {
-        const TrialRecord r = RunTrial(_runs[static_cast<std::size_t>(_i)].first, _runs[static_cast<std::size_t>(_i)].second);
+        TrialRecord r;
+        StageSession* s = RunHere(_runs[static_cast<std::size_t>(_i)].first, _runs[static_cast<std::size_t>(_i)].second, false, r);
+        s->RemoveDataFolders();
         return std::string(reinterpret_cast<const char*>(&r), sizeof r);
     });
     std::vector<TrialRecord> out(_runs.size());

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include <glm/geometric.hpp>
 
 #include "engine/anim/animation_system.hpp"
@@ -32,8 +34,12 @@ namespace ozla::bot {
 namespace {
 
 std::string MakeTempDir() {
+    // A run's save files are thrown away with it: in memory (/dev/shm) their fsyncs cost nothing, on a busy
+    // disk they are most of a short run's time. TMPDIR still wins when it is set.
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/ozla-bot-XXXXXX";
+    std::string root = base && *base ? base : "/tmp";
+    if (!(base && *base) && access("/dev/shm", W_OK | X_OK) == 0) root = "/dev/shm";
+    std::string pattern = root + "/ozla-bot-XXXXXX";
     if (!mkdtemp(pattern.data())) return {};
     return pattern;
 }

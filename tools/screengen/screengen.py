@@ -230,9 +230,15 @@ class Scene:
                         pos=pos)
 
     def set_first_button(self, panel, button):
+        field = {"m_firstButton": {"entity": button}}
         for e in self.entities:
-            if e["id"] == panel:
-                e.setdefault("overrides", []).append({"component": "FirstButtonController", "fields": {"m_firstButton": {"entity": button}}})
+            if e["id"] != panel:
+                continue
+            own = [c for c in e.get("components", []) if c["type"] == "FirstButtonController"]
+            if own:
+                own[0].setdefault("fields", {}).update(field)
+            else:
+                e.setdefault("overrides", []).append({"component": "FirstButtonController", "fields": field})
 
     def doc(self):
         return {"entities": self.entities}
@@ -286,8 +292,8 @@ def main_menu():
     s.set_first_button(main, start)
 
     # ---- Options: volumes, language, controls, reset.
-    options = s.panel(canvas, "OptionsPanel", (1240, 960), pos=(0, 0))
-    s.label(options, "options_title", size=64, colour=TITLE, pos=(0, 385), box=(900, 90), outline=False)
+    options = s.panel(canvas, "OptionsPanel", (1240, 990), pos=(0, 0))
+    s.label(options, "options_title", size=64, colour=TITLE, pos=(0, 395), box=(900, 90), outline=False)
     music_entry = s.button(options, "MusicButton", "options_music", (-270, 265), [], size=(460, 112), panel="OptionsPanel")
     music_slider = s.add("MusicSlider", music_entry, template="templates/ui/volume_slider.json", pos=(500, 0), overrides=[
         {"component": "SliderController", "fields": {"m_isMusicVolume": True}}])
@@ -320,7 +326,7 @@ def main_menu():
     touch_controls_button = s.button(options, "TouchControlsButton", "options_controls", (0, -135), [], panel="OptionsPanel",
                                      flavour="touch")
     reset_button = s.button(options, "ResetButton", "options_reset", (0, -255), [], panel="OptionsPanel")
-    s.button(options, "OptionsBack", "options_back", (0, -370), [], size=(400, 100), panel="OptionsPanel",
+    s.button(options, "OptionsBack", "options_back", (0, -360), [], size=(400, 100), panel="OptionsPanel",
              components=[{"type": "MainMenuBackButtonController"}], font=40)
     s.set_first_button(options, music_entry)
     for e in s.entities:

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/frame_source.hpp"
@@ -36,21 +39,57 @@ bool KeyMatches(const std::string& _line, const std::string& _key) {
     return true;
 }
 
+struct ClipCache {
+    std::mutex mutex;
+    std::map<std::string, std::weak_ptr<AudioClip>> shared;
+    std::vector<std::shared_ptr<AudioClip>> kept;
+    bool keep = false;
+};
+
+ClipCache& Cache() {
+    static ClipCache c;
+    return c;
+}
+
+std::string CacheKey(const std::string& _resolved, AudioClip::LoadMode _mode) {
+    std::string path = _resolved.rfind("file://", 0) == 0 ? _resolved.substr(7) : _resolved;
+    std::error_code ec;
+    const auto canonical = std::filesystem::weakly_canonical(path, ec);
+    if (!ec) path = canonical.string();
+    return path + (_mode == AudioClip::LoadMode::Decompressed ? "|d" : "|s");
+}
+
 }  // namespace
 
 AudioClip::~AudioClip() = default;
 
+void AudioClip::KeepLoaded(bool _keep) {
+    std::lock_guard lock(Cache().mutex);
+    Cache().keep = _keep;
+    if (!_keep) Cache().kept.clear();
+}
+
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& _pathOrUrl, LoadMode _mode) {
+    const std::string resolved = ResolvePath(_pathOrUrl);
+    const std::string key = CacheKey(resolved, _mode);
+    {
+        std::lock_guard lock(Cache().mutex);
+        if (auto hit = Cache().shared[key].lock()) return hit;
+    }
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->m_name = _pathOrUrl;
     clip->m_mode = _mode;
-    auto bytes = FileSystem::ReadFile(ResolvePath(_pathOrUrl));
+    auto bytes = FileSystem::ReadFile(resolved);
     if (!bytes) {
+        // Not remembered: the file may appear later.
         clip->m_error = "cannot read file";
         Log::Error("audio clip " + _pathOrUrl + ": " + clip->m_error);
         return clip;
     }
     clip->LoadBytes(std::move(*bytes));
+    std::lock_guard lock(Cache().mutex);
+    Cache().shared[key] = clip;
+    if (Cache().keep) Cache().kept.push_back(clip);
     return clip;
 }
 
@@ -116,9 +155,14 @@ void AudioClip::LoadBytes(std::string _bytes) {
     // mixer's rate once rather than in every block of every play; a mixer nobody hears needs neither.
     Engine* e = Engine::Current();
     AudioSystem* sys = e ? e->GetSystem<AudioSystem>() : nullptr;
-    if (sys && sys->silent()) return;
+    if (!sys) return;  // nothing can play it yet; a first play decodes it then
+    if (sys->silent()) {
+        // Its voices still need the converted length; worked out once here rather than at every play.
+        if (length() <= kDecodeAtLoadSeconds) (void)DecodedFramesAt(sys->sampleRate());
+        return;
+    }
     if (!m_pcm && length() <= kDecodeAtLoadSeconds) (void)DecodedPcm();
-    if (m_pcm && sys) (void)DecodedPcmAt(sys->sampleRate());
+    if (m_pcm) (void)DecodedPcmAt(sys->sampleRate());
 }
 
 std::optional<std::string> AudioClip::Comment(const std::string& _key) const {
@@ -155,6 +199,20 @@ std::shared_ptr<const audio_detail::PcmData> AudioClip::DecodedPcmAt(int _rate) 
     if (!pcm || pcm->rate == _rate || _rate <= 0) return pcm;
     if (!m_pcmAtRate || m_pcmAtRate->rate != _rate) m_pcmAtRate = audio_detail::Resample(*pcm, _rate);
     return m_pcmAtRate;
+}
+
+std::int64_t AudioClip::SourceFrames() const { return m_pcm ? m_pcm->frames : m_samples; }
+
+std::int64_t AudioClip::DecodedFramesAt(int _rate) const {
+    if (m_state != LoadState::Loaded) return 0;
+    const std::int64_t own = m_pcm ? m_pcm->frames : m_samples;
+    if (_rate <= 0 || _rate == m_frequency) return own;
+    if (m_pcmAtRate && m_pcmAtRate->rate == _rate) return m_pcmAtRate->frames;
+    if (m_framesRate != _rate) {
+        m_framesAtRate = audio_detail::ResampledFrames(own, m_frequency, _rate);
+        m_framesRate = _rate;
+    }
+    return m_framesAtRate;
 }
 
 // ---- AudioClipRequest ----------------------------------------------------------------------------------

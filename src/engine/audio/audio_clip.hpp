@@ -17,7 +17,7 @@ class AudioClipRequest;
 /// A sound asset: an OGG Vorbis file kept compressed (streamed while it plays) or decoded once.
 /// Shared between sources and one-shots through shared_ptr; main thread only.
 /// A clip that failed to load stays usable: it reports the error and plays silence.
-class AudioClip {
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
 public:
     /// Streamed: kept compressed and decoded while it plays. Decompressed: decoded once at load.
     enum class LoadMode { Streamed, Decompressed };
@@ -33,6 +33,9 @@ public:
     /// Loads from bytes already in memory; `_name` is what errors and name() show.
     static std::shared_ptr<AudioClip> LoadFromMemory(std::string _bytes, const std::string& _name,
                                                      LoadMode _mode = LoadMode::Streamed);
+    /// Loads of one file in one mode share one clip while it is alive; with `_keep` every loaded clip also
+    /// stays loaded for the rest of the process (a bot forking many runs from one loaded parent).
+    static void KeepLoaded(bool _keep);
     /// Starts a load that completes on a later frame (see AudioClipRequest). Never null.
     static std::shared_ptr<AudioClipRequest> LoadAsync(const std::string& _pathOrUrl, LoadMode _mode = LoadMode::Streamed);
 
@@ -74,6 +77,10 @@ public:
     /// The decoded samples converted to `_rate` (kept, so a clip is converted once per rate); the clip's own
     /// samples when the rates match.
     std::shared_ptr<const audio_detail::PcmData> DecodedPcmAt(int _rate) const;
+    /// Frames of what DecodedPcmAt(_rate) answers, worked out without decoding (kept per rate).
+    std::int64_t DecodedFramesAt(int _rate) const;
+    /// Frames of what OpenSource() plays.
+    std::int64_t SourceFrames() const;
 
 private:
     AudioClip() = default;
@@ -90,6 +97,8 @@ private:
     std::shared_ptr<const std::string> m_bytes;
     mutable std::shared_ptr<const audio_detail::PcmData> m_pcm;
     mutable std::shared_ptr<const audio_detail::PcmData> m_pcmAtRate;  // m_pcm converted to one output rate
+    mutable std::int64_t m_framesAtRate = -1;
+    mutable int m_framesRate = 0;
     mutable bool m_decodeFailed = false;
 };
 

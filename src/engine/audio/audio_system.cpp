@@ -215,7 +215,24 @@ VoiceHandle AudioSystem::Start(const AudioClip& _clip, const VoiceParams& _param
     VoiceHandle h;
     if (!_clip.loaded()) return h;
     std::unique_ptr<audio_detail::FrameSource> source;
-    if (_params.decoded) {
+    if (silent()) {
+        // Nobody listens: the voice needs only the rate and length the real source would have; the source
+        // itself opens only if the voice is ever mixed (a test mixing on the null sink).
+        std::shared_ptr<const AudioClip> clip = _clip.shared_from_this();
+        const int outRate = m_settings.sampleRate;
+        if (_params.decoded && clip->frequency() != outRate)
+            source = std::make_unique<audio_detail::LazySource>(outRate, clip->DecodedFramesAt(outRate), [clip, outRate]() -> std::unique_ptr<audio_detail::FrameSource> {
+                if (auto pcm = clip->DecodedPcmAt(outRate)) return std::make_unique<audio_detail::PcmSource>(std::move(pcm));
+                return clip->OpenSource();
+            });
+        else
+            source = std::make_unique<audio_detail::LazySource>(clip->frequency(), _params.decoded ? clip->DecodedFramesAt(outRate) : clip->SourceFrames(),
+                                                                [clip, decoded = _params.decoded]() -> std::unique_ptr<audio_detail::FrameSource> {
+                                                                    if (decoded)
+                                                                        if (auto pcm = clip->DecodedPcm()) return std::make_unique<audio_detail::PcmSource>(std::move(pcm));
+                                                                    return clip->OpenSource();
+                                                                });
+    } else if (_params.decoded) {
         // Converted to the output rate once per clip, so the voice only copies.
         if (auto pcm = _clip.DecodedPcmAt(m_settings.sampleRate)) source = std::make_unique<audio_detail::PcmSource>(std::move(pcm));
     }

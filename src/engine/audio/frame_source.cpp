@@ -60,27 +60,52 @@ std::shared_ptr<PcmData> DecodeAll(VorbisStream& _stream, std::int64_t _maxFrame
 
 namespace engine::audio_detail {
 
+std::int64_t ResampledFrames(std::int64_t _frames, int _from, int _to) {
+    if (_frames <= 0 || _from <= 0 || _to <= 0) return 0;
+    // The voice's loop: one frame per step while the play position is inside the clip, in the same doubles.
+    const double step = static_cast<double>(_from) / static_cast<double>(_to);
+    std::int64_t count = 0, cur = 0;
+    double frac = 0.0;
+    while (cur < _frames) {
+        ++count;
+        frac += step;
+        while (frac >= 1.0) {
+            frac -= 1.0;
+            ++cur;
+        }
+    }
+    return count;
+}
+
+bool LazySource::Ensure() {
+    if (m_source) return true;
+    if (m_failed) return false;
+    m_source = m_open ? m_open() : nullptr;
+    m_open = nullptr;
+    if (!m_source || (m_pending > 0 && !m_source->Seek(m_pending))) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+int LazySource::Read(float* _stereo, int _frames) { return Ensure() ? m_source->Read(_stereo, _frames) : -1; }
+
+bool LazySource::Seek(std::int64_t _frame) {
+    if (m_source) return m_source->Seek(_frame);
+    if (_frame < 0) return false;
+    m_pending = std::min(_frame, m_length);
+    return !m_failed;
+}
+
 std::shared_ptr<PcmData> Resample(const PcmData& _pcm, int _rate) {
     auto out = std::make_shared<PcmData>();
     out->rate = _rate;
     out->channels = _pcm.channels;
     if (_pcm.frames <= 0 || _rate <= 0 || _pcm.rate <= 0) return out;
     const int ch = _pcm.channels;
-    // Frames the voice's loop makes: one per step while the play position is inside the clip.
     const double step = static_cast<double>(_pcm.rate) / static_cast<double>(_rate);
-    std::int64_t count = 0;
-    {
-        std::int64_t cur = 0;
-        double frac = 0.0;
-        while (cur < _pcm.frames) {
-            ++count;
-            frac += step;
-            while (frac >= 1.0) {
-                frac -= 1.0;
-                ++cur;
-            }
-        }
-    }
+    const std::int64_t count = ResampledFrames(_pcm.frames, _pcm.rate, _rate);
     out->frames = count;
     out->samples.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(ch));
     const float* in = _pcm.samples.data();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,32 @@ public:
 private:
     VorbisStream m_stream;
 };
+
+/// A source whose rate and length are known at once and whose real source opens only when its samples or a
+/// seek are first needed, so a voice nobody hears never parses or decodes anything.
+class LazySource final : public FrameSource {
+public:
+    using Opener = std::function<std::unique_ptr<FrameSource>()>;
+    LazySource(int _rate, std::int64_t _length, Opener _open) : m_rate(_rate), m_length(_length), m_open(std::move(_open)) {}
+    /// Opens the real source first; -1 when it cannot be opened.
+    int Read(float* _stereo, int _frames) override;
+    /// Remembered until the real source opens.
+    bool Seek(std::int64_t _frame) override;
+    int rate() const override { return m_rate; }
+    std::int64_t length() const override { return m_length; }
+
+private:
+    bool Ensure();
+    int m_rate;
+    std::int64_t m_length;
+    Opener m_open;
+    std::unique_ptr<FrameSource> m_source;
+    std::int64_t m_pending = 0;
+    bool m_failed = false;
+};
+
+/// Frames Resample(_pcm of `_frames` frames at `_from` Hz, `_to`) makes, without making them.
+std::int64_t ResampledFrames(std::int64_t _frames, int _from, int _to);
 
 /// `_pcm` at another rate, by the same linear interpolation a playing voice uses, so a voice playing the
 /// result at `_rate` makes the frames it would have made from `_pcm`.

@@ -103,6 +103,7 @@ void Voice::BeginSkipping() {
         if (m_readIndex < 0) m_readIndex += m_source->length();
     }
     m_chunkPos = m_chunkLen = 0;
+    m_skipLength = m_source->length();
     m_skipping = true;
 }
 
@@ -121,7 +122,7 @@ void Voice::EndSkipping() {
 }
 
 int Voice::SkipWrapping(int _frames) {
-    const std::int64_t length = m_source->length();
+    const std::int64_t length = m_skipLength;
     int done = 0;
     bool wrappedEmpty = false;
     while (done < _frames) {
@@ -137,12 +138,18 @@ int Voice::SkipWrapping(int _frames) {
 }
 
 bool Voice::SkipPull(std::int64_t& _index) {
-    if (SkipWrapping(1) != 1) {
-        _index = -1;
-        return false;
+    // SkipWrapping(1) unrolled: this runs once per clip frame of every silent voice.
+    if (m_readIndex < m_skipLength) {
+        _index = m_readIndex++;
+        return true;
     }
-    _index = m_readIndex - 1;
-    return true;
+    if (loop && m_skipLength > 0) {
+        _index = 0;
+        m_readIndex = 1;
+        return true;
+    }
+    _index = -1;
+    return false;
 }
 
 int Voice::Skip(int _frames) {

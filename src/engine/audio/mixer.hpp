@@ -75,6 +75,7 @@ private:
     int m_chunkLen = 0;
     // While skipping, m_readIndex is the next clip frame a Pull would give and the source is left behind.
     bool m_skipping = false;
+    std::int64_t m_skipLength = 0;
 };
 
 /// A request from the main thread; carried out at the start of the next mixed block.

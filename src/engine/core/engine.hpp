@@ -47,6 +47,8 @@ public:
     FileSystem& files() { return *m_files; }
     TimeState& time() { return m_time; }
 
+    /// Switches lockstep mode on or off from the next frame (a replay needs it: its events are stamped in frames).
+    void SetLockstep(bool _on) { m_config.lockstep = _on; }
     /// Runs one frame. `_realDelta` is ignored in lockstep mode.
     void Frame(double _realDelta);
     /// Runs `_count` lockstep frames.

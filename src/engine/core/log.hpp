@@ -21,6 +21,9 @@ public:
     static int AddSink(Sink _sink);
     static void RemoveSink(int _token);
     /// Turns the stderr echo off (benchmarks, fuzzers).
+    /// The text with control characters and bytes that are not UTF-8 shown as \xNN (line breaks and tabs kept), so
+    /// bytes quoted from a damaged file cannot garble a terminal or a log file. Every message goes through it.
+    static std::string Printable(const std::string& _text);
     static void SetEcho(bool _echo);
 };
 

@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/sdl_input_translator.hpp"
@@ -185,9 +186,17 @@ void InputSystem::StartPlayback(Replay _replay) {
     m_playFrame = 0;
     m_playing = m_replay.frameCount() > 0;
     m_playbackFinished = !m_playing;
+    // Events are stamped in frames: a windowed run whose time followed the clock would put them at other game
+    // times. The run stays in lockstep after the last event, so what follows it repeats too.
+    if (Engine* e = Engine::Current(); e && m_playing && !e->config().lockstep) {
+        m_lockstepForPlayback = true;
+        e->SetLockstep(true);
+    }
 }
 
 void InputSystem::StopPlayback() {
+    if (Engine* e = Engine::Current(); e && m_lockstepForPlayback) e->SetLockstep(false);
+    m_lockstepForPlayback = false;
     m_playing = false;
     m_replay = Replay();
     m_playIndex = 0;

@@ -78,7 +78,8 @@ public:
     void StopRecording();
     bool isRecording() const { return m_recording.is_open(); }
     /// Plays a replay file: its events are queued at their frames, counted from the next frame (frame 0). While
-    /// it plays, device input is ignored. False (logged) when the file cannot be read or parsed.
+    /// it plays, device input is ignored. False (logged) when the file cannot be read or parsed. The engine runs in
+    /// lockstep from then on (until StopPlayback), in a window too, so the replay meets the same game times.
     bool StartPlayback(const std::string& _path);
     /// Plays a replay held in memory.
     void StartPlayback(Replay _replay);
@@ -128,6 +129,7 @@ private:
     std::size_t m_playIndex = 0;
     std::uint32_t m_playFrame = 0;
     bool m_playing = false;
+    bool m_lockstepForPlayback = false;  // lockstep was switched on for the playback
     bool m_playbackFinished = false;
 };
 

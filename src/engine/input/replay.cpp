@@ -301,7 +301,7 @@ std::optional<Replay> Replay::Parse(std::string_view _text, std::string_view _so
 std::optional<Replay> Replay::Load(const std::string& _path) {
     const auto text = FileSystem::ReadFile(_path);
     if (!text) {
-        Log::Error("Cannot read replay file " + _path);
+        Log::Error(FileSystem::IsDirectory(_path) ? "Replay " + _path + " is a folder, not a replay file" : "Cannot read replay file " + _path);
         return std::nullopt;
     }
     return Parse(*text, _path);

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,10 +45,20 @@ std::string DefaultDataPath() {
     const char* home = std::getenv("HOME");
     return std::string(home ? home : ".") + "/.local/share/ozla";
 }
+
+
+// Folders are kept absolute: paths built from them are then never taken as relative to the folder a second time.
+std::string Absolute(const std::string& _p) {
+    if (_p.empty() || _p.find("://") != std::string::npos || _p.rfind("jar:", 0) == 0) return _p;
+    std::error_code ec;
+    const fs::path abs = fs::absolute(_p, ec);
+    return ec ? _p : abs.lexically_normal().string();
+}
 }  // namespace
 
 FileSystem::FileSystem(std::string _assetPath, std::string _dataPath)
-    : m_assetPath(StripSlash(std::move(_assetPath))), m_dataPath(_dataPath.empty() ? DefaultDataPath() : StripSlash(std::move(_dataPath))) {
+    : m_assetPath(StripSlash(Absolute(_assetPath))),
+      m_dataPath(_dataPath.empty() ? DefaultDataPath() : StripSlash(Absolute(_dataPath))) {
     CreateDirectories(m_dataPath);
 }
 
@@ -63,7 +76,7 @@ std::optional<std::string> FileSystem::UrlToPath(const std::string& _u) {
 
 std::optional<std::string> FileSystem::ReadFile(const std::string& _pathOrUrl) {
     auto path = UrlToPath(_pathOrUrl);
-    if (!path) return std::nullopt;
+    if (!path || IsDirectory(*path)) return std::nullopt;  // a folder opens as an empty stream, which is no file
     std::ifstream in(*path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;
@@ -80,29 +93,59 @@ bool FileSystem::WriteFile(const std::string& _path, const std::string& _bytes) 
     return static_cast<bool>(out);
 }
 
-bool FileSystem::WriteFileAtomic(const std::string& _path, const std::string& _bytes) {
-    const fs::path target(_path);
+std::string FileSystem::ResolveLinks(const std::string& _path) {
+    fs::path p(_path);
+    std::error_code ec;
+    // Bounded like the kernel's own limit, so a loop of links ends.
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+        const fs::path target = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p.string();
+}
+
+bool FileSystem::WriteFileAtomic(const std::string& _path, const std::string& _bytes, std::string* _why) {
+    const auto fail = [&](const std::string& _what, int _err) {
+        if (_why) *_why = _what + " (" + std::strerror(_err) + ")";
+        return false;
+    };
+    const fs::path target(ResolveLinks(_path));
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string tmp = (dir / (target.filename().string() + ".tmp")).string();
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    std::error_code ec;
+    if (fs::is_directory(target, ec)) return fail("a folder is in the way", EISDIR);
+    // A name per process and call: two writers never share a temporary file.
+    static std::atomic<unsigned> counter{0};
+    const std::string tmp =
+        (dir / (target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter))).string();
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return fail("cannot create a file in " + dir.string(), errno);
     std::size_t done = 0;
     while (done < _bytes.size()) {
         const ssize_t n = ::write(fd, _bytes.data() + done, _bytes.size() - done);
         if (n <= 0) {
+            const int err = n < 0 ? errno : ENOSPC;
             ::close(fd);
             ::unlink(tmp.c_str());
-            return false;
+            return fail("cannot write", err);
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
         ::unlink(tmp.c_str());
-        return false;
+        return fail("cannot write", err);
     }
-    if (::rename(tmp.c_str(), _path.c_str()) != 0) {
+    if (::close(fd) != 0) {
+        const int err = errno;
         ::unlink(tmp.c_str());
-        return false;
+        return fail("cannot write", err);
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        return fail("cannot replace the file", err);
     }
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {

@@ -24,7 +24,11 @@ public:
     /// Writes the whole file (not atomically); false on failure.
     static bool WriteFile(const std::string& _path, const std::string& _bytes);
     /// Writes through a temporary file in the same folder, fsyncs it, renames it over the target and fsyncs the folder.
-    static bool WriteFileAtomic(const std::string& _path, const std::string& _bytes);
+    /// A target that is a symbolic link is written through to the file it names (the link stays). Each call uses a
+    /// temporary name of its own and removes it on failure; `_why` then gets the reason ("No space left on device"…).
+    static bool WriteFileAtomic(const std::string& _path, const std::string& _bytes, std::string* _why = nullptr);
+    /// The file a path ends at once symbolic links are followed (the path itself when it is no link).
+    static std::string ResolveLinks(const std::string& _path);
     static bool DeleteFile(const std::string& _path);
     static bool Exists(const std::string& _pathOrUrl);
     static bool IsDirectory(const std::string& _path);

@@ -51,6 +51,22 @@ bool Header(std::string_view _bytes, int& _w, int& _h, std::string* _why) {
     _h = int(h);
     return true;
 }
+// Every chunk must lie inside the file: the decoder grows its buffer to what a chunk's length claims before it
+// reads the data, so a few bytes claiming 2 GB would cost 2 GB.
+bool ChunksFit(std::string_view _bytes, std::string* _why) {
+    std::size_t at = 8;
+    while (at + 8 <= _bytes.size()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(_bytes.data()) + at;
+        const std::uint64_t length = (std::uint64_t(p[0]) << 24) | (std::uint64_t(p[1]) << 16) | (std::uint64_t(p[2]) << 8) | p[3];
+        if (length + 12 > _bytes.size() - at) {
+            Say(_why, "a PNG chunk runs past the end of the file");
+            return false;
+        }
+        if (std::memcmp(p + 4, "IEND", 4) == 0) break;
+        at += 12 + std::size_t(length);
+    }
+    return true;
+}
 }  // namespace
 
 bool ImageDecoder::ReadSize(std::string_view _bytes, int& _width, int& _height, std::string* _why) {
@@ -70,7 +86,7 @@ bool ImageDecoder::ReadFileSize(const std::string& _path, int& _width, int& _hei
 
 std::optional<DecodedImage> ImageDecoder::Decode(std::string_view _bytes, std::string* _why) {
     int hw = 0, hh = 0;
-    if (!Header(_bytes, hw, hh, _why)) return std::nullopt;
+    if (!Header(_bytes, hw, hh, _why) || !ChunksFit(_bytes, _why)) return std::nullopt;
     if (_bytes.size() > std::size_t(INT32_MAX)) {
         Say(_why, "the file is too big");
         return std::nullopt;

@@ -184,11 +184,13 @@ bool RenderSystem::Impl::CacheSignature(const Camera& _camera, const glm::mat4& 
     Mix(h, PackColor(bg.r, bg.g, bg.b, bg.a));
     Mix(h, SpriteLibrary::Generation() * 131u + TextureCache::Generation());
     Mix(h, mask);
+    // What is drawn, not which objects draw it: a background scene loaded again for the next stage or a
+    // retry shows the kept picture as long as its sprites stand where they stood.
     for (const SpriteRenderer* sr : RenderRegistry::Get().sprites.items()) {
         if (!sr->IsAlive() || !(mask & (1u << (sr->entity().layer() & 31)))) continue;
-        Mix(h, sr->InstanceId());
-        Mix(h, sr->transform().version());
-        Mix(h, sr->m_spriteRevision);
+        const glm::mat4 m = sr->transform().localToWorldMatrix();
+        MixFloats(h, &m[0][0], 16);
+        Mix(h, reinterpret_cast<std::uintptr_t>(&SpriteLibrary::Resolve(sr->m_Sprite)));
         Mix(h, (sr->m_FlipX ? 1u : 0u) | (sr->m_FlipY ? 2u : 0u));
         Mix(h, PackColor(sr->m_Color.r, sr->m_Color.g, sr->m_Color.b, sr->m_Color.a));
         Mix(h, std::uint64_t(std::uint32_t(sr->m_SortingLayer)) << 32 | std::uint32_t(sr->m_SortingOrder));
@@ -196,6 +198,21 @@ bool RenderSystem::Impl::CacheSignature(const Camera& _camera, const glm::mat4& 
     }
     _sig = h;
     return true;
+}
+
+void RenderSystem::Impl::PrefetchNewTextures() {
+    // A scene that has just loaded brings sprites whose images were never decoded: decode them side by side
+    // now instead of one after another as the cameras meet them.
+    const unsigned gen = SpriteLibrary::Generation() * 131u + TextureCache::Generation();
+    prefetch.clear();
+    for (const SpriteRenderer* sr : RenderRegistry::Get().sprites.items()) {
+        if (sr->m_Sprite.empty() || (sr->m_drawnInfo && sr->m_drawnGeneration == gen && sr->m_drawnRevision == sr->m_spriteRevision)) continue;
+        const SpriteInfo& info = SpriteLibrary::Resolve(sr->m_Sprite);
+        if (info.texturePath.empty()) continue;
+        const Texture::Filter f = info.pointFilter ? Texture::Filter::Point : Texture::Filter::Linear;
+        if (!TextureCache::IsCached(info.texturePath, f)) prefetch.emplace_back(info.texturePath, f);
+    }
+    if (!prefetch.empty()) TextureCache::Prefetch(prefetch);
 }
 
 int RenderSystem::Impl::DrawCamera(Camera& _camera, RenderStats& _stats) {
@@ -215,23 +232,31 @@ int RenderSystem::Impl::DrawCamera(Camera& _camera, RenderStats& _stats) {
     if (kCacheAllowed && _camera.cacheStatic() && CacheSignature(_camera, vp, size, sig)) {
         // Drawn once into a target of its own, then copied while nothing it shows changes: one opaque copy
         // instead of every layer blended again.
-        CameraCache& cache = cameraCaches[_camera.InstanceId()];
-        cache.used = true;
         const int w = int(size.x), h = int(size.y);
         int calls = 0;
-        if (!cache.target || cache.target->width() != w || cache.target->height() != h || !cache.target->framebuffer()) {
-            cache.target = RenderTarget::Create(w, h, Texture::Filter::Point);
-            cache.valid = false;
-        }
-        if (!cache.target->framebuffer()) return 0;
-        if (!cache.valid || cache.signature != sig) {
-            glBindFramebuffer(GL_FRAMEBUFFER, cache.target->framebuffer());
+        KeptPicture* pic = nullptr;
+        for (KeptPicture& k : keptPictures)
+            if (k.valid && k.signature == sig && k.target->width() == w && k.target->height() == h) pic = &k;
+        if (!pic) {
+            // Reuse a picture nobody showed this frame (the oldest first), else make one: one per cached camera.
+            for (KeptPicture& k : keptPictures)
+                if (k.lastUsed != frameNumber && (!pic || k.lastUsed < pic->lastUsed)) pic = &k;
+            if (!pic) {
+                keptPictures.push_back({});
+                pic = &keptPictures.back();
+            }
+            if (!pic->target || pic->target->width() != w || pic->target->height() != h || !pic->target->framebuffer())
+                pic->target = RenderTarget::Create(w, h, Texture::Filter::Point);
+            if (!pic->target->framebuffer()) return 0;
+            glBindFramebuffer(GL_FRAMEBUFFER, pic->target->framebuffer());
             glViewport(0, 0, w, h);
             ClearViewport(Camera::ClearFlags::SolidColor, _camera.backgroundColor(), {0.f, 0.f, size.x, size.y});
             calls += DrawCameraContent(_camera, vp, size, _stats);
-            cache.signature = sig;
-            cache.valid = true;
+            pic->signature = sig;
+            pic->valid = true;
         }
+        pic->lastUsed = frameNumber;
+        KeptPicture& cache = *pic;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, cache.target->framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fb);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -351,6 +376,7 @@ void RenderSystem::OnRender() {
         return;
     }
     im.globals.time = static_cast<float>(Time::time());
+    im.PrefetchNewTextures();
     glDisable(GL_DEPTH_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     std::vector<Camera*> cameras;
@@ -371,10 +397,10 @@ void RenderSystem::OnRender() {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     int calls = 0;
-    for (auto& [id, cache] : im.cameraCaches) cache.used = false;
+    ++im.frameNumber;
     for (Camera* c : cameras) calls += im.DrawCamera(*c, m_stats);
-    // A camera that is gone (or stopped caching) frees its picture.
-    std::erase_if(im.cameraCaches, [](const auto& _e) { return !_e.second.used; });
+    // Pictures no camera has shown for a while (the menus) give their memory back.
+    std::erase_if(im.keptPictures, [&](const Impl::KeptPicture& _k) { return _k.lastUsed + 300 < im.frameNumber; });
     m_stats.cameras = static_cast<int>(cameras.size());
     const glm::vec4 full(0.f, 0.f, float(m_width), float(m_height));
     for (const auto& list : im.lists)

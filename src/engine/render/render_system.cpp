@@ -47,7 +47,7 @@ void RenderSystem::Impl::Shutdown() {
     if (context) {
         SDL_GL_MakeCurrent(window, context);
         batcher.reset();
-        cameraCaches.clear();
+        keptPictures.clear();
         screenQuads.clear();
         passTextures.clear();
         globals = {};
@@ -199,14 +199,13 @@ bool RenderSystem::ReadFrame(std::vector<std::uint8_t>& _rgba, int& _width, int&
     _width = m_width;
     _height = m_height;
     const std::size_t row = std::size_t(m_width) * 4;
-    std::vector<std::uint8_t> raw(row * std::size_t(m_height));
+    _rgba.resize(row * std::size_t(m_height));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    // GL's rows run bottom-up; images run top-down.
-    _rgba.resize(raw.size());
-    for (int y = 0; y < m_height; ++y)
-        std::copy_n(&raw[std::size_t(m_height - 1 - y) * row], row, &_rgba[std::size_t(y) * row]);
+    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, _rgba.data());
+    // GL's rows run bottom-up; images run top-down. Swapped in place: a 1080p frame is 8 MB.
+    for (int y = 0; y < m_height / 2; ++y)
+        std::swap_ranges(&_rgba[std::size_t(y) * row], &_rgba[std::size_t(y) * row] + row, &_rgba[std::size_t(m_height - 1 - y) * row]);
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include <memory>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -14,6 +13,7 @@
 #include "engine/render/material.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sprite_batcher.hpp"
+#include "engine/render/texture.hpp"
 
 namespace engine {
 
@@ -44,16 +44,21 @@ struct RenderSystem::Impl {
     std::vector<ScreenQuad> screenQuads;
     std::shared_ptr<Texture> frameHold;  // keeps textures resolved during a pass alive until its flush
     std::vector<std::shared_ptr<Texture>> passTextures;
-    /// The kept pictures of static-cached cameras, by camera instance id.
-    struct CameraCache {
+    /// Pictures of static-cached cameras (one each), found again by what they show.
+    struct KeptPicture {
         std::shared_ptr<RenderTarget> target;
         std::uint64_t signature = 0;
         bool valid = false;
-        bool used = false;
+        std::uint64_t lastUsed = 0;
     };
-    std::unordered_map<std::uint64_t, CameraCache> cameraCaches;
+    std::vector<KeptPicture> keptPictures;
+    std::uint64_t frameNumber = 0;
+
+    std::vector<std::pair<std::string, Texture::Filter>> prefetch;
 
     void Shutdown();
+    /// Decodes, in parallel, the images of sprites that have not been drawn yet and are not cached.
+    void PrefetchNewTextures();
     /// Adds a sprite renderer's quad (with `_material`, or its own) when it overlaps the view rectangle.
     bool AddSprite(const SpriteRenderer& _sr, const Material* _material, const glm::vec2& _viewMin, const glm::vec2& _viewMax, bool _cull);
     void AddParticles(const ParticleSystem& _ps);

@@ -40,6 +40,8 @@ void main() { o_Color = texture(_MainTex, v_UV) * v_Color * _Color; }
 
 struct State {
     std::unordered_map<std::string, std::unique_ptr<ShaderProgram>> programs;
+    // What each asked-for name resolved to, so a draw does not build file paths (no allocation per frame).
+    std::unordered_map<std::string, const ShaderProgram*> resolved;
     std::unique_ptr<ShaderProgram> builtin;
 };
 State& S() {
@@ -143,6 +145,14 @@ const ShaderProgram& Builtin() {
 }  // namespace
 
 const ShaderProgram& ShaderCache::Get(const std::string& _assetPath) {
+    auto& resolved = S().resolved;
+    if (auto it = resolved.find(_assetPath); it != resolved.end()) return *it->second;
+    const ShaderProgram& program = Resolve(_assetPath);
+    resolved[_assetPath] = &program;
+    return program;
+}
+
+const ShaderProgram& ShaderCache::Resolve(const std::string& _assetPath) {
     const std::string& path = _assetPath.empty() ? std::string(Material::kDefaultShader) : _assetPath;
     const std::string vertFile = SpriteLibrary::AssetPath(path + ".vert");
     auto& slot = S().programs[vertFile];
@@ -165,6 +175,7 @@ const ShaderProgram& ShaderCache::Get(const std::string& _assetPath) {
 
 void ShaderCache::Clear() {
     // Programs die with their context; only forget them here.
+    S().resolved.clear();
     S().programs.clear();
     S().builtin.reset();
 }

@@ -32,6 +32,9 @@ public:
     /// logged once with the driver's message and answers the plain sprite shader.
     static const ShaderProgram& Get(const std::string& _assetPath);
     static void Clear();
+
+private:
+    static const ShaderProgram& Resolve(const std::string& _assetPath);
 };
 
 }  // namespace engine

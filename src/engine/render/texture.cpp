@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -125,8 +127,46 @@ std::shared_ptr<Texture> TextureCache::ParticleDot() {
     return s;
 }
 
+namespace {
+std::string CacheKey(const std::string& _path, Texture::Filter _filter) { return _path + (_filter == Texture::Filter::Point ? "|p" : "|l"); }
+}  // namespace
+
+bool TextureCache::IsCached(const std::string& _path, Texture::Filter _filter) {
+    auto it = Cache().byPath.find(CacheKey(_path, _filter));
+    return it != Cache().byPath.end() && it->second;
+}
+
+void TextureCache::Prefetch(const std::vector<std::pair<std::string, Texture::Filter>>& _images) {
+    struct Job {
+        std::string path;
+        Texture::Filter filter;
+        std::future<std::optional<DecodedImage>> image;
+    };
+    std::vector<Job> jobs;
+    for (const auto& [path, filter] : _images) {
+        if (IsCached(path, filter)) continue;
+        if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& _j) { return _j.path == path && _j.filter == filter; })) continue;
+        jobs.push_back({path, filter, {}});
+    }
+    if (jobs.size() < 2) return;  // one image gains nothing from a thread; Load decodes it
+    for (Job& j : jobs) {
+        j.image = std::async(std::launch::async, [&j]() -> std::optional<DecodedImage> {
+            auto bytes = FileSystem::ReadFile(j.path);
+            if (!bytes) return std::nullopt;
+            return ImageDecoder::Decode(*bytes);
+        });
+    }
+    // GL belongs to this thread: textures are made here as the decodes come in. A failed decode is left to Load,
+    // which logs it and draws the checker.
+    for (Job& j : jobs) {
+        std::optional<DecodedImage> image = j.image.get();
+        if (!image) continue;
+        Cache().byPath[CacheKey(j.path, j.filter)] = FromPixels(image->width, image->height, image->rgba.data(), j.filter, j.path);
+    }
+}
+
 std::shared_ptr<Texture> TextureCache::Load(const std::string& _path, Texture::Filter _filter) {
-    auto& slot = Cache().byPath[_path + (_filter == Texture::Filter::Point ? "|p" : "|l")];
+    auto& slot = Cache().byPath[CacheKey(_path, _filter)];
     if (slot) return slot;
     std::string why = "cannot read the file";
     std::optional<DecodedImage> image;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/texture.hpp"
 
@@ -12,6 +14,12 @@ class TextureCache {
 public:
     /// The texture at an absolute PNG path; a missing or corrupt file answers the checker and logs once.
     static std::shared_ptr<Texture> Load(const std::string& _path, Texture::Filter _filter = Texture::Filter::Linear);
+    /// Decodes the images not cached yet side by side on worker threads, then makes their textures, so the
+    /// frame that first draws them does not decode them one after another. Unreadable ones are left for Load
+    /// to report.
+    static void Prefetch(const std::vector<std::pair<std::string, Texture::Filter>>& _images);
+    /// True when Load would answer at once.
+    static bool IsCached(const std::string& _path, Texture::Filter _filter);
     /// Magenta/black checker used for anything that cannot be read.
     static std::shared_ptr<Texture> Placeholder();
     /// 1×1 white, bound to samplers nobody set.

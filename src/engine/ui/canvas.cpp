@@ -93,7 +93,7 @@ struct Drawer {
     UiDrawContext ctx;
     int& order;
     int orderBase;
-    std::vector<UiQuad> quads;
+    std::vector<UiQuad>& quads;
 
     // Turn about the depth axis of the element being drawn and its ancestors, in screen pixels; identity unless
     // some element of the branch is rotated. Layout and hit tests stay axis-aligned.
@@ -230,11 +230,14 @@ void Canvas::Draw() {
     OrderBook& book = Orders();
     if (book.frame != Time::frameCount()) {
         book.frame = Time::frameCount();
-        book.next.clear();
+        // Counters go back to 0 but stay in the map: a static menu frame allocates nothing.
+        for (auto& entry : book.next) entry.second = 0;
     }
     const int sorting = std::clamp(m_SortingOrder, -16000, 16000);
     int& order = book.next[sorting];
-    Drawer d{*render, UiDrawContext{m_scaleFactor, true}, order, sorting * 65536, {}};
+    // One scratch list for every graphic of every canvas; it keeps its capacity from frame to frame.
+    static std::vector<UiQuad> scratch;
+    Drawer d{*render, UiDrawContext{m_scaleFactor, true}, order, sorting * 65536, scratch};
     d.Node(entity(), {}, false);
 }
 

@@ -246,21 +246,22 @@ void EventSystem::ProcessNavigation() {
     bool held = false;
     struct Dir {
         MoveDirection d;
-        KeyCode key;
+        KeyCode key, letter;  // arrows and WASD
         GamepadButton pad, stick;
     };
-    static const Dir kDirs[] = {{MoveDirection::Left, KeyCode::LeftArrow, GamepadButton::DPadLeft, GamepadButton::LeftStickLeft},
-                                {MoveDirection::Right, KeyCode::RightArrow, GamepadButton::DPadRight, GamepadButton::LeftStickRight},
-                                {MoveDirection::Up, KeyCode::UpArrow, GamepadButton::DPadUp, GamepadButton::LeftStickUp},
-                                {MoveDirection::Down, KeyCode::DownArrow, GamepadButton::DPadDown, GamepadButton::LeftStickDown}};
+    static const Dir kDirs[] = {{MoveDirection::Left, KeyCode::LeftArrow, KeyCode::A, GamepadButton::DPadLeft, GamepadButton::LeftStickLeft},
+                                {MoveDirection::Right, KeyCode::RightArrow, KeyCode::D, GamepadButton::DPadRight, GamepadButton::LeftStickRight},
+                                {MoveDirection::Up, KeyCode::UpArrow, KeyCode::W, GamepadButton::DPadUp, GamepadButton::LeftStickUp},
+                                {MoveDirection::Down, KeyCode::DownArrow, KeyCode::S, GamepadButton::DPadDown, GamepadButton::LeftStickDown}};
     for (const Dir& d : kDirs) {
-        if (Input::GetKeyDown(d.key) || Input::GetButtonDown(d.pad) || Input::GetButtonDown(d.stick)) {
+        if (Input::GetKeyDown(d.key) || Input::GetKeyDown(d.letter) || Input::GetButtonDown(d.pad) || Input::GetButtonDown(d.stick)) {
             dir = d.d;
             m_repeatDir = d.d;
             m_repeatAt = Time::unscaledTime() + kRepeatDelay;
             break;
         }
-        if (d.d == m_repeatDir && (Input::GetKey(d.key) || Input::GetButton(d.pad) || Input::GetButton(d.stick))) held = true;
+        if (d.d == m_repeatDir && (Input::GetKey(d.key) || Input::GetKey(d.letter) || Input::GetButton(d.pad) || Input::GetButton(d.stick)))
+            held = true;
     }
     if (dir == MoveDirection::None) {
         if (!held) m_repeatDir = MoveDirection::None;
@@ -292,7 +293,8 @@ void EventSystem::ProcessNavigation() {
         }
     }
     if (Entity* sel = m_selected.get()) {
-        if ((Input::GetKeyDown(KeyCode::Escape) || Input::GetButtonDown(GamepadButton::B)) && HasHandler<ICancelHandler>(sel) &&
+        if ((Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::Backspace) || Input::GetButtonDown(GamepadButton::B)) &&
+            HasHandler<ICancelHandler>(sel) &&
             ConsumePress(PressKind::Cancel)) {
             BaseEventData e;
             e.eventSystem = this;

@@ -18,8 +18,8 @@ class Entity;
 /// disabling it lets go of every press and clears the selection, and enabling it again selects the current
 /// selection or, when none, firstSelectedGameObject. Runs in Update, after laying out stale canvases.
 /// A click is a press and a release on the same handler; a drag past dragThreshold pixels starts a drag and
-/// cancels the click when another element drags. Navigation: arrow keys, d-pad, left stick; submit: Return
-/// or gamepad A; cancel: Escape or gamepad B.
+/// cancels the click when another element drags. Navigation: arrow keys, WASD, d-pad, left stick; submit: Return
+/// or gamepad A; cancel: Escape, Backspace or gamepad B.
 class EventSystem final : public Behaviour {
 public:
     /// The first enabled event system; null when none.

@@ -27,7 +27,8 @@ public:
 
 protected:
     friend void RegisterUiTypes();
-    void AppendCopies(const std::vector<UiQuad>& _src, std::vector<UiQuad>& _dst, glm::vec2 _offset) const;
+    /// Puts `_copies` tinted copies of quads [_first, _first + _count), each moved by its offset, before them.
+    void AppendCopies(std::vector<UiQuad>& _quads, std::size_t _first, std::size_t _count, const glm::vec2* _offsets, std::size_t _copies) const;
     Color m_EffectColor{0.f, 0.f, 0.f, 0.5f};
     glm::vec2 m_EffectDistance{1.f, -1.f};
     bool m_UseGraphicAlpha = true;

@@ -213,8 +213,10 @@ void Text::BuildQuads(std::vector<UiQuad>& _out, const UiDrawContext& _ctx) {
     const int pixelSize = m_BestFit ? FitSize(scale, r.width, r.height) : std::max(1, static_cast<int>(std::lround(m_FontSize * scale)));
     const int wrapPx = m_HorizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, static_cast<int>(std::floor(r.width * scale))) : 0;
     const bool rich = UsesRich();
-    const TextStyle style = StyleAt(pixelSize, wrapPx);
     if (m_renderedVersion != m_version || m_renderedSize != pixelSize || m_renderedWrap != wrapPx || m_renderedWithGL != _ctx.hasGL) {
+        // Built only when rendering: the style names the font, and a frame that only fades must not allocate.
+        const TextStyle style = StyleAt(pixelSize, wrapPx);
+        m_renderedInOwnFont = style.font == m_Font;
         m_renderedVersion = m_version;
         m_renderedSize = pixelSize;
         m_renderedWrap = wrapPx;
@@ -279,8 +281,8 @@ void Text::BuildQuads(std::vector<UiQuad>& _out, const UiDrawContext& _ctx) {
         UiQuad q = base;
         q.texture = m_image.texture;
         if (q.texture || !_ctx.hasGL) {
-            const bool fauxBold = styleBold && style.font == m_Font;
-            const bool fauxItalic = styleItalic && style.font == m_Font;
+            const bool fauxBold = styleBold && m_renderedInOwnFont;
+            const bool fauxItalic = styleItalic && m_renderedInOwnFont;
             EmitRun(_out, q, {left, bottom, left + size.x, top}, 1.f / scale, fauxBold, fauxItalic);
         }
     }

@@ -87,6 +87,7 @@ private:
     std::uint64_t m_renderedVersion = 0;
     int m_renderedSize = -1, m_renderedWrap = -1;
     bool m_renderedWithGL = false;
+    bool m_renderedInOwnFont = true;  // no bold/italic face was found: drawn faux
     TextImage m_image;
     RichLayout m_rich;
     std::vector<std::shared_ptr<Texture>> m_runTextures;

@@ -63,6 +63,9 @@ void InputGate::Changed() {
 void InputGate::Apply() {
     if (s_holds <= 0) return;
     if (OwnInputManager* m = OwnInputManager::sharedInstance) m->m_block = true;
+    // The one already switched off is still there: no search (a search per frame would allocate). A scene load
+    // that replaced it leaves the handle empty, and the new one is looked up.
+    if (engine::EventSystem* off = SwitchedOff().get(); off && !off->enabled()) return;
     engine::EventSystem* es = TaggedEventSystem();
     if (es && es->enabled()) {
         es->SetEnabled(false);

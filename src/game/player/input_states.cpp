@@ -15,7 +15,7 @@ constexpr std::array<InputStateInfo, kInputStateCount> kTable{{
     {InputState::UIRightInteraction, "UIRightInteraction", true},
     {InputState::UILeftButtonDown, "UILeftButtonDown", true},
     {InputState::UIRightButtonDown, "UIRightButtonDown", true},
-    // The vertical holds were never gated; scroll views read them under a fading panel.
+    // The vertical holds stay readable while the gate is held.
     {InputState::UIUpButtonDown, "UIUpButtonDown", false},
     {InputState::UIDownButtonDown, "UIDownButtonDown", false},
     {InputState::UIUpInteraction, "UIUpInteraction", true},

@@ -1,17 +1,24 @@
 #include "game/player/player_input_properties.hpp"
 
+#include <cmath>
+
 #include "engine/core/time.hpp"
 
 namespace ozla {
 
 InteractionType PlayerInputProperties::lastInteraction() const {
-    const float age = static_cast<float>(engine::Time::time()) - m_LastInteractionTime;
-    return m_InteractionRemainingTime >= age ? m_LastInteraction : InteractionType::NullInteraciton;
+    // Game time summed frame by frame drifts off the exact multiples of the step (0.25 s is 15 steps); steps do not.
+    const double step = engine::Time::fixedDeltaTime();
+    const std::uint64_t age = engine::Time::fixedStepCount() - m_LastInteractionStep;
+    const bool inWindow = step > 0.0 ? static_cast<double>(age) <= std::floor(m_InteractionRemainingTime / step + 1e-4)
+                                     : static_cast<float>(engine::Time::time()) - m_LastInteractionTime <= m_InteractionRemainingTime;
+    return inWindow ? m_LastInteraction : InteractionType::NullInteraciton;
 }
 
 void PlayerInputProperties::SetLastInteraction(InteractionType _it) {
     m_LastInteraction = _it;
     m_LastInteractionTime = static_cast<float>(engine::Time::time());
+    m_LastInteractionStep = engine::Time::fixedStepCount();
 }
 
 }  // namespace ozla

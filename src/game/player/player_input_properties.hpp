@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <unordered_map>
 
 #include <glm/vec3.hpp>
@@ -21,9 +22,12 @@ public:
     float m_DragDistance = 0.f;
     float m_InteractionRemainingTime = 0.25f;
     float m_LastInteractionTime = 0.f;
+    /// The fixed step count when it was remembered: the age is counted in steps, so the boundary is exact.
+    std::uint64_t m_LastInteractionStep = 0;
     InteractionType m_LastInteraction = InteractionType::NullInteraciton;
 
-    /// The remembered interaction while it is at most m_InteractionRemainingTime old (game time), else none.
+    /// The remembered interaction while it is at most m_InteractionRemainingTime old (game time, counted in fixed
+    /// steps, the boundary included), else none.
     InteractionType lastInteraction() const;
     /// Remembers `_it`, stamped with the current game time.
     void SetLastInteraction(InteractionType _it);

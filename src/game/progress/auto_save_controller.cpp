@@ -211,6 +211,10 @@ bool AutoSaveController::LoadAutoSaveFile(bool _decrypt) {
 
 bool AutoSaveController::TryLoadFrom(const std::string& _path, std::string* _why, bool _decrypt) {
     try {
+        if (FileSystem::IsDirectory(_path)) {
+            *_why = "a folder is in the place of the file";
+            return false;
+        }
         auto text = FileSystem::ReadFile(_path);
         if (!text) {
             *_why = "the file cannot be opened";
@@ -256,7 +260,7 @@ bool AutoSaveController::KeepUnreadable(const std::string& _path) {
     }
     // A rename can fail where a copy works; the copy then stands in for the original.
     auto bytes = FileSystem::ReadFile(_path);
-    if (bytes && FileSystem::WriteFileAtomic(target, *bytes)) {
+    if (bytes && !FileSystem::IsDirectory(_path) && FileSystem::WriteFileAtomic(target, *bytes)) {
         Log::Warning("save: the unreadable file " + _path + " was copied to " + target);
         FileSystem::DeleteFile(_path);
         return true;
@@ -268,14 +272,22 @@ bool AutoSaveController::KeepUnreadable(const std::string& _path) {
 void AutoSaveController::KeepBackup(const std::string& _path) {
     const std::string backup = _path + ".bak";
     const std::string staging = backup + ".tmp";
+    // Of the file itself when the save is a link to it: the link's own entry would show the new data afterwards.
+    const std::string real = FileSystem::ResolveLinks(_path);
     // A hard link keeps the old file's data as the backup without copying it; the new file then replaces only the name.
     std::error_code ec;
     fs::remove(staging, ec);
-    fs::create_hard_link(_path, staging, ec);
-    if (!ec && FileSystem::Rename(staging, backup)) return;
+    fs::create_hard_link(real, staging, ec);
+    if (!ec && FileSystem::Rename(staging, backup)) {
+        // After a failed write the backup already is this file, and renaming one link of a file onto another of the
+        // same file does nothing: the staging name would stay behind.
+        fs::remove(staging, ec);
+        return;
+    }
     fs::remove(staging, ec);
-    auto bytes = FileSystem::ReadFile(_path);
-    if (!bytes || !FileSystem::WriteFileAtomic(backup, *bytes)) Log::Warning("save: could not keep a backup of " + _path);
+    std::string why = "it cannot be read";
+    auto bytes = FileSystem::ReadFile(real);
+    if (!bytes || !FileSystem::WriteFileAtomic(backup, *bytes, &why)) Log::Warning("save: could not keep a backup of " + _path + ": " + why);
 }
 
 AutoSaveController::FileState& AutoSaveController::StateOf(const std::string& _path) {
@@ -286,8 +298,12 @@ AutoSaveController::FileState& AutoSaveController::StateOf(const std::string& _p
     return m_fileState;
 }
 
-bool AutoSaveController::Write(const std::string& _path, const std::string& _bytes) {
-    return m_writer ? m_writer(_path, _bytes) : FileSystem::WriteFileAtomic(_path, _bytes);
+bool AutoSaveController::Write(const std::string& _path, const std::string& _bytes, std::string& _why) {
+    if (m_writer) {
+        _why = "the writer refused";
+        return m_writer(_path, _bytes);
+    }
+    return FileSystem::WriteFileAtomic(_path, _bytes, &_why);
 }
 
 bool AutoSaveController::SaveAutoSaveFile(bool _encrypt) {
@@ -318,8 +334,8 @@ bool AutoSaveController::SaveAutoSaveFile(bool _encrypt) {
                 KeepBackup(path);
             }
         }
-        if (!Write(path, *text)) {
-            Log::Error("save: writing " + path + " failed; the previous file is untouched");
+        if (std::string why; !Write(path, *text, why)) {
+            Log::Error("save: writing " + path + " failed: " + why + "; the previous file is untouched");
             return false;
         }
         state = FileState::Good;

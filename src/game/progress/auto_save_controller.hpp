@@ -142,7 +142,7 @@ private:
     // After reading a save that lacked whole parts: sets it aside and takes the backup when that is whole.
     void SetAsideIncomplete(const std::string& _path, const std::string& _backup);
     void KeepBackup(const std::string& _path);
-    bool Write(const std::string& _path, const std::string& _bytes);
+    bool Write(const std::string& _path, const std::string& _bytes, std::string& _why);
 
     // The state describes m_stateFile only; a store whose folder moves (another engine, SetDataFolder) starts over.
     FileState& StateOf(const std::string& _path);

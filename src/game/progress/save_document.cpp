@@ -204,9 +204,23 @@ std::string SaveDocument::Write(const GameManager& _g) {
     return doc.dump();
 }
 
-std::optional<GameManager> SaveDocument::Read(std::string_view _json, std::vector<std::string>* _repairs) {
-    Json doc = Json::parse(_json.begin(), _json.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+std::optional<GameManager> SaveDocument::Read(std::string_view _json, std::vector<std::string>* _repairs, std::string* _why) {
+    Json doc;
+    try {
+        doc = Json::parse(_json.begin(), _json.end());
+    } catch (const Json::exception& _e) {
+        // The parser's own words name the fault ("number overflow", "unexpected end of input"); its quote of the
+        // bytes is left out.
+        std::string what = _e.what();
+        if (const auto last = what.find("; last read:"); last != std::string::npos) what.erase(last);
+        if (const auto at = what.find("] "); at != std::string::npos) what.erase(0, at + 2);
+        if (_why) *_why = "the text is not JSON (" + what + ")";
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
+        if (_why) *_why = "the text is JSON but not an object";
+        return std::nullopt;
+    }
 
     GameManager g;
     g.control_type = kFreshControlType;
@@ -270,8 +284,9 @@ std::optional<GameManager> SaveDocument::Decode(std::string_view _fileText, bool
         clear = EncryptionHelper::Decrypt(_fileText);
         if (!clear) return fail("it does not decipher (bad Base64, wrong key or padding, or not UTF-16 text)");
     }
-    auto record = Read(clear ? std::string_view(*clear) : _fileText, _repairs);
-    if (!record) return fail("the deciphered text is not a JSON object");
+    std::string why;
+    auto record = Read(clear ? std::string_view(*clear) : _fileText, _repairs, &why);
+    if (!record && _why) *_why = (_decrypt ? "it deciphers, but " : "") + why;
     return record;
 }
 

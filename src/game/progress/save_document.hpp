@@ -19,7 +19,8 @@ public:
     /// Reads a JSON document into a record. Missing or ill-typed members keep their defaults (the options those of a
     /// fresh save), values outside their range are clamped, ids follow the positions and photos sit at the position of
     /// their id. Each repair is described in `_repairs` when given. Nullopt when the text is not a JSON object.
-    static std::optional<GameManager> Read(std::string_view _json, std::vector<std::string>* _repairs = nullptr);
+    static std::optional<GameManager> Read(std::string_view _json, std::vector<std::string>* _repairs = nullptr,
+                                           std::string* _why = nullptr);
 
     /// The file's text for the record: enciphered when `_encrypt`, else the plain JSON. Nullopt when enciphering fails.
     static std::optional<std::string> Encode(const GameManager& _record, bool _encrypt);

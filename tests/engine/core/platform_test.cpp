@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.hpp"
 #include "engine/io/file_system.hpp"
 #include "engine/platform/statistics.hpp"
 #include "support/temp_dir.hpp"
@@ -21,11 +24,47 @@ TEST(FileSystemTest, WholeFilesByPathAndUrl) {
 
     ASSERT_TRUE(FileSystem::WriteFileAtomic(file, "replaced"));
     EXPECT_EQ(FileSystem::ReadFile(file), "replaced");
-    EXPECT_FALSE(FileSystem::Exists(file + ".tmp"));  // the temporary is renamed away
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(nested), {}), 1);  // the temporary is renamed away
     EXPECT_TRUE(FileSystem::DeleteFile(file));
     EXPECT_FALSE(FileSystem::Exists(file));
     EXPECT_EQ(FileSystem::ReadFile(file), std::nullopt);
     EXPECT_FALSE(FileSystem::WriteFileAtomic(dir.File("missing/dir/x"), "y"));
+}
+
+TEST(FileSystemTest, AtomicWritesGoThroughLinksKeepToTheirOwnTemporaryAndSayWhyTheyFail) {
+    namespace fs = std::filesystem;
+    ozla_test::TempDir dir;
+    ASSERT_TRUE(FileSystem::WriteFile(dir.File("real.txt"), "old"));
+    fs::create_symlink(dir.File("real.txt"), dir.File("absolute-link"));
+    fs::create_symlink("real.txt", dir.File("relative-link"));
+    fs::create_symlink("later.txt", dir.File("dangling-link"));
+    for (const char* link : {"absolute-link", "relative-link", "dangling-link"}) {
+        SCOPED_TRACE(link);
+        ASSERT_TRUE(FileSystem::WriteFileAtomic(dir.File(link), std::string("new through ") + link));
+        EXPECT_TRUE(fs::is_symlink(dir.File(link))) << "the link stays a link";
+        EXPECT_EQ(FileSystem::ReadFile(dir.File(link)), std::string("new through ") + link);
+    }
+    EXPECT_EQ(FileSystem::ReadFile(dir.File("later.txt")), "new through dangling-link");
+
+    // Another writer's temporary next to the target is none of this write's business.
+    ASSERT_TRUE(FileSystem::WriteFile(dir.File("save.tmp"), "other writer"));
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(dir.File("save"), "mine"));
+    EXPECT_EQ(FileSystem::ReadFile(dir.File("save.tmp")), "other writer");
+    EXPECT_EQ(FileSystem::ReadFile(dir.File("save")), "mine");
+
+    ASSERT_TRUE(FileSystem::CreateDirectories(dir.File("folder")));
+    const std::pair<std::string, const char*> failures[] = {
+        {dir.File("folder"), "folder is in the way"},
+        {dir.File("missing/dir/x"), "No such file or directory"},
+    };
+    for (const auto& [path, reason] : failures) {
+        std::string why;
+        EXPECT_FALSE(FileSystem::WriteFileAtomic(path, "y", &why));
+        EXPECT_NE(why.find(reason), std::string::npos) << why;
+    }
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 8u) << "no temporary is left behind";
 }
 
 TEST(FileSystemTest, AssetPathsAreUnderTheAssetFolder) {
@@ -35,6 +74,17 @@ TEST(FileSystemTest, AssetPathsAreUnderTheAssetFolder) {
     EXPECT_EQ(fs.AssetFile("scenes/a.json"), "/opt/ozla/assets/scenes/a.json");
     EXPECT_EQ(fs.AssetFile("/abs/b.json"), "/abs/b.json");
     EXPECT_EQ(fs.dataPath(), dir.path());
+}
+
+TEST(FileSystemTest, RelativeFoldersAreMadeAbsoluteSoBuiltPathsResolveOnce) {
+    ozla_test::TempDir assets, data;
+    ASSERT_TRUE(FileSystem::WriteFile(assets.File("a.txt"), "found"));
+    const std::string relative = "./" + std::filesystem::relative(assets.path()).string() + "/";
+    FileSystem fs(relative, data.path());
+    EXPECT_TRUE(std::filesystem::path(fs.assetPath()).is_absolute()) << fs.assetPath();
+    EXPECT_EQ(std::filesystem::canonical(fs.assetPath()), std::filesystem::canonical(assets.path()));
+    // What the sound tables do: a path under the asset folder, then looked up as an asset again.
+    EXPECT_EQ(FileSystem::ReadFile(fs.AssetFile(fs.assetPath() + "/a.txt")), "found");
 }
 
 TEST(StatisticsTest, JsonLinesSinkAppendsOneEventPerLine) {
@@ -52,4 +102,20 @@ TEST(StatisticsTest, JsonLinesSinkAppendsOneEventPerLine) {
     EXPECT_EQ(first["parameters"]["name"], "1-3");
     EXPECT_EQ(nlohmann::json::parse(text->substr(nl + 1))["event"], "Retry");
     EXPECT_FALSE(JsonLinesStatistics(dir.File("no/such/dir/x")).CustomEvent("Exit", {}));
+}
+
+TEST(LogTest, BytesThatAreNotTextAreShownEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain text stays", "plain text stays"},
+        {"line\nand\ttab", "line\nand\ttab"},
+        {"Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93", "Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93"},
+        {std::string("nul\0bell\x07 esc\x1b[2J", 17), "nul\\x00bell\\x07 esc\\x1b[2J"},
+        {"png \x89PNG\r", "png \\x89PNG\\x0d"},
+        {"cut \xe2\x9c", "cut \\xe2\\x9c"},
+        {"overlong \xc0\xaf surrogate \xed\xa0\x80", "overlong \\xc0\\xaf surrogate \\xed\\xa0\\x80"},
+    };
+    for (const auto& [raw, shown] : cases) EXPECT_EQ(engine::Log::Printable(raw), shown);
+    engine::LogCapture log;
+    engine::Log::Warning("damaged: \x01\xff");
+    EXPECT_TRUE(log.Contains("damaged: \\x01\\xff")) << "sinks get the escaped text too";
 }

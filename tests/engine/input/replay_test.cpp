@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_system.hpp"
 #include "engine/input/replay.hpp"
 #include "engine/io/file_system.hpp"
 #include "engine/platform/screen.hpp"
@@ -246,6 +250,36 @@ TEST(ReplayFile, MissingFileAndUnwritablePathFailCleanly) {
     EXPECT_FALSE(input.StartPlayback(std::string("/nonexistent/dir/x.replay")));
     EXPECT_FALSE(input.isPlaying());
     EXPECT_GE(log.Count(engine::LogLevel::Error), 4);
+
+    ozla_test::TempDir dir;
+    EXPECT_FALSE(input.StartPlayback(dir.path()));
+    EXPECT_TRUE(log.Contains("is a folder, not a replay file"));
+    EXPECT_FALSE(log.Contains("empty"));
+}
+
+}  // namespace
+
+namespace {
+
+// A windowed run's frames follow the clock; a replay must still meet its events at the recorded game times.
+TEST(ReplayTiming, PlaybackRunsInLockstepInAWindowToo) {
+    engine::EngineConfig config = ozla_test::HeadlessConfig();
+    config.lockstep = false;
+    engine::Engine e(config);
+    auto* input = e.AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
+    Replay r;
+    ASSERT_TRUE(r.Add(3, InputEvent::Key(true, static_cast<int>(KeyCode::Space))));
+    input->StartPlayback(r);
+    float pressedAt = -1.f;
+    for (int i = 0; i < 6; ++i) {
+        e.Frame(0.25);  // a slow window: a quarter of a second per frame
+        if (engine::Input::GetKeyDown(KeyCode::Space)) pressedAt = engine::Time::time();
+    }
+    EXPECT_NEAR(pressedAt, 4.f / 60.f, 1e-5f) << "the fourth frame, at the game time it was recorded";
+    EXPECT_NEAR(engine::Time::time(), 6.f / 60.f, 1e-5f);
+    input->StopPlayback();
+    e.Frame(0.25);
+    EXPECT_NEAR(engine::Time::time(), 6.f / 60.f + 0.25f, 1e-5f) << "after the replay the clock rules again";
 }
 
 }  // namespace

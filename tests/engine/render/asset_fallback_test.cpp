@@ -111,3 +111,24 @@ TEST_F(RenderFixture, BadShaderLogsItsCompileErrorAndDrawsWithThePlainShader) {
     EXPECT_EQ(LinesMentioning(log, "absent"), 1);
     EXPECT_GT(PixelAtWorld({0.f, 0.f}).g, 200);
 }
+
+// Images a frame meets for the first time are decoded together on worker threads; a bad one among them still
+// falls back to the checker with one log line, and the good ones draw.
+TEST_F(RenderFixture, ImagesNewToAFrameDecodeTogetherAndBadOnesStillFallBack) {
+    const std::string red = WriteSolidPng(m_dir.File("red.png"), 64, 64, {255, 0, 0, 255});
+    const std::string green = WriteSolidPng(m_dir.File("green.png"), 64, 64, {0, 255, 0, 255});
+    WriteText(m_dir.File("bad.png"), "not a PNG");
+    const std::string bad = m_dir.File("bad.png");
+    engine::LogCapture log;
+    const float xs[] = {-5.f, 0.f, 5.f};
+    const std::string* paths[] = {&red, &green, &bad};
+    for (int i = 0; i < 3; ++i) AddSprite("s", *paths[i], {xs[i], 0.f, 0.f})->entity().transform().SetLocalScale({3.f, 3.f, 1.f});
+    Frame();
+    Frame();
+    EXPECT_GT(PixelAtWorld({-5.f, 0.f}).r, 250);
+    EXPECT_GT(PixelAtWorld({0.f, 0.f}).g, 250);
+    int magenta = 0;
+    for (float x = 4.2f; x <= 5.8f; x += 0.1f) magenta += IsMagenta(PixelAtWorld({x, 0.3f}));
+    EXPECT_GT(magenta, 3);
+    EXPECT_EQ(LinesMentioning(log, bad), 1);
+}

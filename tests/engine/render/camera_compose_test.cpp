@@ -19,9 +19,20 @@ protected:
     void SetUp() override {
         RenderFixture::SetUp();
         if (!m_render) return;
+        BuildBackdrop();
+        const std::string hero = WriteSolidPng(m_dir.File("hero.png"), 100, 100, {255, 40, 40, 200});
+        m_hero = AddSprite("hero", hero, {1.f, -1.f, 0.f});
+        m_hero->SetSortingOrder(4);
+
+        m_camera->SetClearFlags(engine::Camera::ClearFlags::Depth);
+        m_camera->SetCullingMask(~(1u << kBackdropLayer));
+    }
+
+    /// The backdrop camera and its two layers (as the world background scene makes them).
+    void BuildBackdrop() {
+        m_backdrops.clear();
         const std::string sky = WritePng(m_dir.File("sky.png"), 200, 100, [](int _x, int _y) { return Rgba{_x, 255 - _y * 2, 90, 255}; });
         const std::string haze = WritePng(m_dir.File("haze.png"), 200, 100, [](int _x, int) { return Rgba{240, 240, 255, (_x / 20) % 2 ? 140 : 0}; });
-        const std::string hero = WriteSolidPng(m_dir.File("hero.png"), 100, 100, {255, 40, 40, 200});
         for (auto [name, path, order] : {std::tuple{"sky", sky, -40}, std::tuple{"haze", haze, -30}}) {
             engine::SpriteRenderer* sr = AddSprite(name, path, {0.f, 0.f, 0.f});
             sr->entity().SetLayer(kBackdropLayer);
@@ -29,9 +40,6 @@ protected:
             sr->SetSortingOrder(order);
             m_backdrops.push_back(sr);
         }
-        m_hero = AddSprite("hero", hero, {1.f, -1.f, 0.f});
-        m_hero->SetSortingOrder(4);
-
         engine::Entity* cam = m_engine->CreateEntity("Backdrop Camera");
         cam->transform().SetPosition({0.f, 0.f, -10.f});
         m_back = cam->AddComponent<engine::Camera>();
@@ -39,8 +47,13 @@ protected:
         m_back->SetBackgroundColor(engine::Color(0.2f, 0.35f, 0.3f, 1.f));
         m_back->SetDepth(-1.f);
         m_back->SetCullingMask(1u << kBackdropLayer);
-        m_camera->SetClearFlags(engine::Camera::ClearFlags::Depth);
-        m_camera->SetCullingMask(~(1u << kBackdropLayer));
+    }
+
+    void DestroyBackdrop() {
+        for (engine::SpriteRenderer* sr : m_backdrops) m_engine->DestroyImmediate(&sr->entity());
+        m_engine->DestroyImmediate(&m_back->entity());
+        m_backdrops.clear();
+        m_back = nullptr;
     }
 
     /// The same scene drawn the plain way: one camera, every layer, cleared to the backdrop camera's colour.
@@ -109,6 +122,32 @@ TEST_F(ComposeFixture, ACachedBackdropRedrawsWhenWhatItShowsChanges) {
         const auto shown = m_pixels;
         EXPECT_LE(MaxDifference(shown, OneCameraPicture()), 2);
     }
+}
+
+TEST_F(ComposeFixture, ABackdropBuiltAgainShowsItsKeptPicture) {
+    // The world background scene is loaded again for each stage and retry: new objects, the same picture.
+    m_back->SetCacheStatic(true);
+    Frame();
+    const int drawing = m_render->stats().drawCalls;
+    Frame();
+    const auto before = m_pixels;
+    const int showing = m_render->stats().drawCalls;
+    EXPECT_LT(showing, drawing);
+    DestroyBackdrop();
+    BuildBackdrop();
+    m_back->SetCacheStatic(true);
+    Frame();
+    EXPECT_EQ(m_render->stats().drawCalls, showing) << "drawn again although nothing changed";
+    EXPECT_EQ(MaxDifference(m_pixels, before), 0);
+    // Built again somewhere else: drawn again, and right.
+    DestroyBackdrop();
+    BuildBackdrop();
+    m_back->SetCacheStatic(true);
+    m_backdrops[1]->entity().transform().SetPosition({2.f, 0.f, 0.f});
+    Frame();
+    EXPECT_GT(m_render->stats().drawCalls, showing);
+    const auto shown = m_pixels;
+    EXPECT_LE(MaxDifference(shown, OneCameraPicture()), 2);
 }
 
 TEST_F(ComposeFixture, ClearFlagsDecideWhatALowerCameraLeaves) {

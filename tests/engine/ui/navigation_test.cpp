@@ -85,6 +85,25 @@ TEST_F(NavigationTest, ArrowsMoveTheSelectionBetweenButtonsAndReturnClicks) {
     EXPECT_EQ(m_clicked, "RightLeft");
 }
 
+TEST_F(NavigationTest, WasdNavigatesAndHeldKeysRepeat) {
+    Button* far = MakeButton("Far", {800, 0});
+    m_events->SetSelectedGameObject(&m_left->entity());
+    Key(KeyCode::D);
+    EXPECT_EQ(m_events->currentSelectedGameObject(), &m_right->entity());
+    Key(KeyCode::A);
+    EXPECT_EQ(m_events->currentSelectedGameObject(), &m_left->entity());
+    // Held: one step at once, the next after 0.5 s, then one every 0.1 s.
+    m_input->InjectKey(KeyCode::D, true);
+    Frame();
+    EXPECT_EQ(m_events->currentSelectedGameObject(), &m_right->entity());
+    Frame(28);
+    EXPECT_EQ(m_events->currentSelectedGameObject(), &m_right->entity()) << "no repeat before half a second";
+    Frame(3);
+    EXPECT_EQ(m_events->currentSelectedGameObject(), &far->entity());
+    m_input->InjectKey(KeyCode::D, false);
+    Frame();
+}
+
 TEST_F(NavigationTest, ExplicitLinksAndDirectSelection) {
     Button* below = MakeButton("Below", {100, -300});
     m_left->SetExplicitNavigation(nullptr, nullptr, nullptr, below);

@@ -163,17 +163,22 @@ TEST_F(SequencesTest, CinematicClockAndRestart) {
         EXPECT_EQ(Probe::Labels(), "x") << c.unscaled;
     }
 
-    // A second start while the first runs plays alongside it, and the events keep their order.
+    // A second start while the first runs plays alongside it, and events of equal time keep their list order in
+    // both runs (enough of them that an unstable sort would shuffle them).
     Probe::Log().clear();
-    Load(R"({"id": 1, "name": "Intro", "components": [{"type": "Cinematic", "fields": {"m_CinematicEvents": [
-        {"m_Time": 1, "m_Event": [)" + HitEntry("b") + R"(]}, {"m_Time": 1, "m_Event": [)" + HitEntry("c") + R"(]},
-        {"m_Time": 0, "m_Event": [)" + HitEntry("a") + "]}]}}]}");
+    std::string events, due;
+    for (char label = 'b'; label <= 'y'; ++label) {
+        events += R"({"m_Time": 1, "m_Event": [)" + HitEntry(std::string(1, label)) + "]}, ";
+        due += label;
+    }
+    Load(R"({"id": 1, "name": "Intro", "components": [{"type": "Cinematic", "fields": {"m_CinematicEvents": [)" + events +
+         R"({"m_Time": 0, "m_Event": [)" + HitEntry("a") + "]}]}}]}");
     auto* cinematic = Get<Cinematic>("Intro");
     cinematic->StartCinematic();
     m_engine->RunFrames(30);
     cinematic->StartCinematic();
     m_engine->RunFrames(100);
-    EXPECT_EQ(Probe::Labels(), "aabcbc");
+    EXPECT_EQ(Probe::Labels(), "aa" + due + due);
 }
 
 TEST_F(SequencesTest, ConditionalCinematicPlaysOnlyWithoutADeathInThisAttempt) {

@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/platform/screen.hpp"
+#include "game/player/input_states.hpp"
 #include "game/player/own_input_manager.hpp"
 #include "game/player/triple_touch_detection.hpp"
 #include "game/progress/level_properties.hpp"
@@ -142,6 +143,20 @@ TEST_F(InputLayerTest, RememberedInteractionLastsAQuarterSecondOfGameTime) {
     Time::SetTimeScale(1.f);
 }
 
+// The quarter second includes its boundary at every moment of a run, however long game time has been summed.
+TEST_F(InputLayerTest, RememberedInteractionBoundaryHoldsAtEveryStartTime) {
+    std::vector<int> forgottenAt;
+    for (int start = 0; start < 240; ++start) {
+        manager->SetLastInteraction(InteractionType::JumpInteraction);
+        engine->RunFrames(15);
+        if (manager->GetLastInteraction() != InteractionType::JumpInteraction) forgottenAt.push_back(start);
+        engine->RunFrames(1);
+        EXPECT_EQ(manager->GetLastInteraction(), InteractionType::NullInteraciton) << "one step later it is gone";
+        engine->RunFrames(start % 7);  // move the next start along by an uneven amount
+    }
+    EXPECT_TRUE(forgottenAt.empty()) << forgottenAt.size() << " start times lost a tap exactly 0.25 s old";
+}
+
 TEST_F(InputLayerTest, LaterManagerKeepsTheInterpreterUnlessItSitsWithLogicGame) {
     auto interpreter = manager->m_InputObject;
     Entity* stageEntity = engine->CreateEntity("stage");
@@ -173,4 +188,47 @@ TEST_F(InputLayerTest, HeldFingersAreCountedAfterTheWait) {
     engine->RunFrames(40);
     EXPECT_EQ(reports.back(), 0);  // lifted early: 0, and the pending report is gone
     EXPECT_EQ(std::count(reports.begin(), reports.end(), 3), 1);
+}
+
+TEST_F(InputLayerTest, EveryStateAnInterpreterWritesIsTheOneItsQueryReads) {
+    using Query = bool (OwnInputManager::*)() const;
+    struct Case {
+        const char* name;
+        KeyCode key;
+        Query query;
+        bool gated;
+    };
+    // Held keys for the "...ButtonDown" holds; one press frame for the rest.
+    const Case cases[] = {
+        {"OnTouch", KeyCode::Space, &OwnInputManager::OnTouch, true},
+        {"UpInteraction", KeyCode::W, &OwnInputManager::UpInteraction, true},
+        {"DownInteraction", KeyCode::S, &OwnInputManager::DownInteraction, true},
+        {"Aceptar", KeyCode::Return, &OwnInputManager::AceptarButton, true},
+        {"Back", KeyCode::Backspace, &OwnInputManager::BackButton, true},
+        {"Options", KeyCode::P, &OwnInputManager::OptionsButton, true},
+        {"UILeftInteraction", KeyCode::LeftArrow, &OwnInputManager::UILeftInteraction, true},
+        {"UIRightInteraction", KeyCode::RightArrow, &OwnInputManager::UIRightInteraction, true},
+        {"UILeftButtonDown", KeyCode::A, &OwnInputManager::UILeftButtonDown, true},
+        {"UIRightButtonDown", KeyCode::D, &OwnInputManager::UIRightButtonDown, true},
+        {"UIUpButtonDown", KeyCode::UpArrow, &OwnInputManager::UIUpButtonDown, false},
+        {"UIDownButtonDown", KeyCode::DownArrow, &OwnInputManager::UIDownButtonDown, false},
+        {"UIUpInteraction", KeyCode::UpArrow, &OwnInputManager::UIUpInteraction, true},
+        {"UIDownInteraction", KeyCode::DownArrow, &OwnInputManager::UIDownInteraction, true},
+        {"LeftTrigger", KeyCode::Q, &OwnInputManager::LeftTrigger, true},
+        {"RightTrigger", KeyCode::E, &OwnInputManager::RightTrigger, true},
+    };
+    ASSERT_EQ(std::size(cases), ozla::kInputStateCount);
+    for (const Case& c : cases) {
+        for (bool blocked : {false, true}) {
+            manager->BlockControl(blocked);
+            input->InjectKey(c.key, true);
+            engine->RunFrames(1);
+            EXPECT_EQ((manager->*c.query)(), !(blocked && c.gated)) << c.name << (blocked ? " under the gate" : "");
+            EXPECT_TRUE(manager->m_InputObject->GetInputState(std::string(c.name))) << c.name << " by name";
+            input->InjectKey(c.key, false);
+            engine->RunFrames(1);
+        }
+        manager->BlockControl(false);
+    }
+    EXPECT_FALSE(manager->m_InputObject->GetInputState(std::string("NoSuchState")));
 }

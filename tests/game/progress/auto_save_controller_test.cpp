@@ -191,6 +191,17 @@ TEST_F(StoreTest, FailedWriteAnswersFalseButKeepsTheChangeForTheNextWrite) {
     EXPECT_TRUE(OnDisk().m_worlds[1].m_stages[0].passed);
 }
 
+TEST_F(StoreTest, RepeatedFailedWritesLeaveNoTemporaryBehind) {
+    failWrites = true;
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(s.store.UpdateStagePassedInfo(1, i % 2, true, true));
+    failWrites = false;
+    EXPECT_TRUE(s.store.SaveAutoSaveFile(true));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(s.dir.path() + "/.OZLA")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"autosave.json", "autosave.json.bak"}));
+}
+
 TEST_F(StoreTest, OptionsRefuseValuesOutsideTheirRange) {
     EXPECT_FALSE(s.store.UpdateLanguageInfo(static_cast<Language>(6), true));
     EXPECT_FALSE(s.store.UpdateLanguageInfo(static_cast<Language>(-1), true));

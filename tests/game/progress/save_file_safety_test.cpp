@@ -252,3 +252,52 @@ TEST_F(SafetyTest, StoreMovedToAnotherFolderLooksAtThatFolderAfresh) {
 }
 
 }  // namespace
+
+TEST_F(SafetyTest, ASaveThatIsALinkIsWrittenThroughToItsTarget) {
+    namespace fs = std::filesystem;
+    const std::string real = s.dir.File("elsewhere.json");
+    fs::rename(s.File(), real);
+    fs::create_symlink(real, s.File());
+    auto next = s.NextRun();
+    ASSERT_TRUE(next.LoadInfo(SmallCatalogue()));
+    ASSERT_TRUE(next.GetStagePassedInfo(1, 1));
+    ASSERT_TRUE(next.UpdateStagePassedInfo(2, 0, true, true));
+    EXPECT_TRUE(fs::is_symlink(s.File())) << "the link is kept";
+    auto written = ozla::SaveDocument::Decode(*FileSystem::ReadFile(real), true);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->m_worlds[2].m_stages[0].passed) << "the new progress is in the linked file";
+    auto backup = ozla::SaveDocument::Decode(*FileSystem::ReadFile(s.Backup()), true);
+    ASSERT_TRUE(backup);
+    EXPECT_TRUE(backup->m_worlds[1].m_stages[1].passed);
+    EXPECT_FALSE(backup->m_worlds[2].m_stages[0].passed) << "the backup holds the previous save, not the link's new data";
+}
+
+TEST_F(SafetyTest, AFileThatCannotBeReadIsReportedWithItsCause) {
+    struct Case {
+        const char* name;
+        void (*make)(const progress_test::Store&);
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"folder in its place", [](const progress_test::Store& _s) { std::filesystem::create_directories(_s.File()); },
+         "a folder is in the place of the file"},
+        {"number too big",
+         [](const progress_test::Store& _s) {
+             FileSystem::WriteFile(_s.File(), *ozla::EncryptionHelper::Encrypt(R"({"total_feathers": 1e99999})"));
+         },
+         "number overflow"},
+        {"JSON but not an object",
+         [](const progress_test::Store& _s) { FileSystem::WriteFile(_s.File(), *ozla::EncryptionHelper::Encrypt("[1]")); },
+         "JSON but not an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        progress_test::Store t;
+        ASSERT_TRUE(FileSystem::CreateDirectories(t.dir.path() + "/.OZLA"));
+        c.make(t);
+        engine::LogCapture log;
+        t.store.LoadInfo(SmallCatalogue());
+        EXPECT_TRUE(log.Contains(c.cause));
+        EXPECT_FALSE(log.Contains("the file is empty"));
+    }
+}

@@ -6,6 +6,7 @@
 #include "engine/core/time.hpp"
 #include "game/progress/level_properties.hpp"
 #include "game/progress/scenes.hpp"
+#include "game/support/time_scale_holds.hpp"
 #include "game/ui/main_menu/confirm_panel_controller.hpp"
 #include "game/ui/pause/pause_menu_gui_controller.hpp"
 #include "menu_fixture.hpp"
@@ -79,6 +80,27 @@ TEST(ConfirmPanel, APendingPhotoIsShownFirstOnlyWhenAPanelCanTakeIt) {
         }
         EXPECT_TRUE(stage.game.Until([&] { return stage.game.IsLoaded("Mapa"); }, 240));
     }
+}
+
+// Cancel lets go of the dialog's own pause only: under the pause screen the game stays stopped.
+TEST(ConfirmPanel, CancelResumesTheGameOnlyWhenNothingElseHoldsAPause) {
+    for (const bool pauseScreen : {true, false}) {
+        SCOPED_TRACE(pauseScreen ? "under a pause screen" : "alone");
+        Stage stage(1);
+        ozla::TimeScaleHolds::Hold pause;
+        if (pauseScreen) pause.Set(0.f);
+        stage.dialog->ShowConfirmPanel(true);
+        EXPECT_EQ(engine::Time::timeScale(), 0.f);
+        stage.dialog->Cancel();
+        EXPECT_FALSE(stage.dialog->entity().activeSelf());
+        EXPECT_EQ(engine::Time::timeScale(), pauseScreen ? 0.f : 1.f);
+        pause.Release();
+        EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    }
+    // Hidden without Cancel (its entity switched off), the dialog does not leave the game paused.
+    Stage stage(1);
+    stage.dialog->entity().SetActive(false);
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/player/own_input_manager.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/progress/scenes.hpp"
+#include "game/ui/framework/dissolve_panel_controller.hpp"
 
 namespace ozla {
 
@@ -38,8 +39,14 @@ void CreditsController::Update() {
 void CreditsController::Leave() {
     m_finished = true;
     const AutoSaveController& save = AutoSaveController::SharedInstance();
-    // The congratulations are loaded directly: the credits scene holds no main menu to dissolve there from.
+    // The congratulations are reached from here: the credits scene holds no main menu to hand them to. The scene's
+    // overlay covers the change on real time when there is one.
     if (save.GetGame100x100Complete() && !save.GetGame100x100CompleteShowed()) {
+        if (DissolvePanelController* overlay = DissolvePanelController::sharedInstance; overlay && overlay->isActiveAndEnabled()) {
+            EffectPool::GetAllObjectsAsChildren();
+            DissolvePanelController::LoadSceneCovered("Congrats", true);
+            return;
+        }
         if (LoadInPlace("Congrats")) return;
         engine::Log::Error("CreditsController: the scene \"Congrats\" cannot be loaded; going to the main menu");
     }

@@ -4,7 +4,8 @@
 namespace ozla {
 
 /// A panel that, when switched on, hands itself to the panel framework instead: it switches itself off again
-/// and asks its PanelsAnimation to push it on the stack and fade it in.
+/// and asks its PanelsAnimation to push it on the stack and fade it in. A panel the stack already holds (shown
+/// again when the one above it closes) is left to the stack.
 class AdvicePanel : public engine::Behaviour {
 public:
     void OnEnable() override;

@@ -1,12 +1,12 @@
 #include "game/ui/main_menu/confirm_panel_controller.hpp"
 
 #include "engine/core/engine.hpp"
-#include "engine/core/time.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/progress/analytics_manager.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/progress/level_properties.hpp"
 #include "game/progress/scenes.hpp"
+#include "game/ui/framework/dissolve_panel_controller.hpp"
 #include "game/ui/pause/pause_menu_gui_controller.hpp"
 
 namespace ozla {
@@ -23,21 +23,17 @@ void ReportExit() {
 
 }  // namespace
 
-void ConfirmPanelController::HoldPause(bool _hold) {
-    m_holdsPause = _hold;
-    engine::Time::SetTimeScale(_hold ? 0.f : 1.f);
-}
-
-void ConfirmPanelController::OnDisable() {}
-void ConfirmPanelController::OnDestroy() {}
+// Leaving the stage: the sweep or scene change that follows needs time to run. The dialog lets go of its pause;
+// the pause screen under it goes with the stage.
+void ConfirmPanelController::LeaveStage() { m_pause.Release(); }
 
 void ConfirmPanelController::ShowConfirmPanel(bool _value) {
-    if (_value) HoldPause(true);
+    if (_value) m_pause.Set(0.f);
     entity().SetActive(_value);
 }
 
 void ConfirmPanelController::Cancel() {
-    HoldPause(false);
+    m_pause.Release();
     Play("Cancel");
     m_isStageComplete = false;
     entity().SetActive(false);
@@ -65,36 +61,36 @@ void ConfirmPanelController::ReturnToMapWithEffect() {
         ReturnToMapCongrats();
         return;
     }
-    HoldPause(false);
+    LeaveStage();
     Scenes* scenes = Scenes::sharedInstance;
     const bool extra = scenes && scenes->WorldTypeOf(scenes->ActualLevel().first) == WorldType::DeruzeBox;
-    const char* target = extra ? "CajonSastre" : "Mapa";
-    if (engine::Engine* e = engine::Engine::Current()) {
-        e->scenes().LoadScene(target);
-    }
+    if (DissolvePanelController* overlay = DissolvePanelController::sharedInstance) overlay->SetInvertEffect(true);
+    // A story stage's sweep runs on game time; while something else still pauses the game it runs on the real
+    // clock instead, or it would never end.
+    DissolvePanelController::LoadSceneCovered(extra ? "CajonSastre" : "Mapa", extra || TimeScaleHolds::PauseHeld());
 }
 
 void ConfirmPanelController::ReturnToMapCongrats() {
-    HoldPause(false);
+    LeaveStage();
     if (Scenes::sharedInstance) Scenes::sharedInstance->NextScene(true);
 }
 
 void ConfirmPanelController::ReturnToMainMenu() {
     Play("Accept");
-    HoldPause(false);
+    LeaveStage();
     ReportExit();
     if (Scenes::sharedInstance) Scenes::sharedInstance->BackToMenu();
 }
 
 void ConfirmPanelController::ReturnToAlbum() {
     Play("Accept");
-    HoldPause(false);
+    LeaveStage();
     if (Scenes::sharedInstance) Scenes::sharedInstance->BackToAlbum();
 }
 
 void ConfirmPanelController::ResetActualProgress() {
     Play("Accept");
-    HoldPause(false);
+    LeaveStage();
     if (Scenes::sharedInstance) AutoSaveController::SharedInstance().RemoveActualInfo(Scenes::sharedInstance->GetWorldInfo());
     if (engine::Engine* e = engine::Engine::Current()) e->scenes().LoadScene("MainMenu");
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/behaviour.hpp"
+#include "game/support/time_scale_holds.hpp"
 
 namespace ozla {
 
@@ -24,12 +25,13 @@ public:
     void ResetActualProgress();
     void SetStageComplete(bool _value) { m_isStageComplete = _value; }
 
-    void OnDisable() override;
-    void OnDestroy() override;
+    /// A dialog switched off any other way lets go of its pause too.
+    void OnDisable() override { m_pause.Release(); }
 
 private:
-    void HoldPause(bool _hold);
-    bool m_holdsPause = false;
+    void LeaveStage();
+    // The dialog's own pause; other pauses (the pause screen under it) keep theirs.
+    TimeScaleHolds::Hold m_pause;
 };
 
 }  // namespace ozla

@@ -5,7 +5,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/outline.hpp"
 #include "game/localization/localization_text.hpp"
-#include "game/ui/main_menu/framework_calls.hpp"
+#include "game/ui/framework/first_button_controller.hpp"
 
 namespace ozla {
 
@@ -29,14 +29,14 @@ bool IsActive(const engine::Ref<engine::Entity>& _e) { return _e && _e->activeSe
 }  // namespace
 
 void ControlsPanel_StandAlone::OnEnable() {
-    engine::Component* first = FindComponentInParent(entity(), "FirstButtonController");
+    FirstButtonController* first = GetComponentInParent<FirstButtonController>();
     const bool keyboard = !GamepadConnected();
     SetActive(m_keyboardPanel, keyboard);
     SetActive(m_gamepadPanel, !keyboard);
     Relabel(keyboard);
     SetAlpha(m_keyboardPanel.get(), 1.f);
     SetAlpha(m_gamepadPanel.get(), 1.f);
-    if (first) CallOperation(first, "SelectButton");
+    if (first) first->SelectButton();
 }
 
 void ControlsPanel_StandAlone::ChangePanel() {

@@ -1,6 +1,5 @@
 #include "game/ui/main_menu/main_menu.hpp"
 
-#include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/localization/localization_text.hpp"
@@ -55,9 +54,7 @@ void MainMenu::Start() {
     m_OnStartEvent.Invoke();
 }
 
-void MainMenu::SweepToScene(const std::string& _scene) {
-    if (engine::Engine* e = engine::Engine::Current()) e->scenes().LoadScene(_scene);
-}
+void MainMenu::SweepToScene(const std::string& _scene) { DissolvePanelController::LoadSceneCovered(_scene, true); }
 
 void MainMenu::ContinuarAventura() {
     if (!m_NewAventure) {
@@ -65,11 +62,7 @@ void MainMenu::ContinuarAventura() {
         return;
     }
     if (Scenes::sharedInstance) Scenes::sharedInstance->m_LastHistoryLevel = 0;
-    if (DissolvePanelController* overlay = DissolvePanelController::sharedInstance) {
-        overlay->InitEffect(0, 0, true, {}, true);
-    } else if (Scenes::sharedInstance) {
-        Scenes::sharedInstance->LoadWorld(0, 0);
-    }
+    DissolvePanelController::LoadWorldCovered(0, 0, {}, true);
 }
 
 void MainMenu::CajonDeSastre() {

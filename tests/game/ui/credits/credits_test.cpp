@@ -28,7 +28,7 @@ enum class Press { None, Touch, Accept, Back };
 // the input layer persists, and the save is a fresh record in the temporary data folder.
 class CreditsGame {
 public:
-    CreditsGame(bool _complete, bool _shown, bool _withCongrats = true) {
+    CreditsGame(bool _complete, bool _shown, bool _withCongrats = true, bool _withOverlay = false) {
         RegisterAllTypes();
         Screen::SetSize(1920, 1080);
         LevelProperties::isVerticalLevel = false;
@@ -36,8 +36,10 @@ public:
         std::string list = R"({"scenes": ["Credits", "MainMenu")";
         list += _withCongrats ? R"(, "Congrats"]})" : "]}";
         FileSystem::WriteFile(m_assets.File("scenes/build.json"), list);
+        const std::string overlay = R"(, {"id": 2, "name": "Overlay", "components": [{"type": "Image"},
+            {"type": "DissolvePanelController", "fields": {"m_timeToDissapear": 0.5}}]})";
         FileSystem::WriteFile(m_assets.File("scenes/Credits.scene.json"), R"({"entities": [{"id": 1, "name": "Credits",
-            "components": [{"type": "CreditsController", "fields": {"m_CreditsDuration": 2}}]}]})");
+            "components": [{"type": "CreditsController", "fields": {"m_CreditsDuration": 2}}]})" + (_withOverlay ? overlay : "") + "]}");
         FileSystem::WriteFile(m_assets.File("scenes/MainMenu.scene.json"), R"({"entities": []})");
         if (_withCongrats) FileSystem::WriteFile(m_assets.File("scenes/Congrats.scene.json"), R"({"entities": []})");
 
@@ -109,6 +111,19 @@ TEST(Credits, EndOnTheFirstPressOrWhenTheirTimeIsUp) {
         g.Run(3);
         EXPECT_EQ(g.Active(), c.next);
     }
+}
+
+TEST(Credits, TheSceneOverlayCoversTheWayToTheCongratulationsEvenWhilePaused) {
+    CreditsGame g(true, false, true, true);
+    Time::SetTimeScale(0.f);
+    g.Run(10);
+    g.Give(Press::Touch);
+    g.Run(1);
+    EXPECT_TRUE(g.Controller()->Finished());
+    g.Run(25);
+    EXPECT_EQ(g.Active(), "Credits") << "still sweeping";
+    g.Run(10);
+    EXPECT_EQ(g.Active(), "Congrats");
 }
 
 TEST(Credits, PausedTheyWaitForAPressAndWithoutCongratsTheMenuFollows) {

@@ -126,6 +126,8 @@ void AddServices(engine::Engine& _engine, const AppOptions& _o) {
     if (_o.width > 0) {
         render.width = _o.width;
         render.height = _o.height;
+    } else {
+        render.fitDesktop = true;
     }
     _engine.AddSystem(engine::RenderSystem::Create(render));
 }

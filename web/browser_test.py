@@ -89,12 +89,33 @@ class Page:
         self.d.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
 
 
+# Share of the canvas that is not near black, and the number of distinct colours, on a 64 x 36 sample. Taken in
+# an animation frame after the game's own, before the browser presents (and clears) the drawing buffer.
+CANVAS_SAMPLE = """
+var done = arguments[arguments.length - 1];
+requestAnimationFrame(function () {
+var c = document.getElementById('canvas'), s = document.createElement('canvas');
+s.width = 64; s.height = 36;
+var x = s.getContext('2d'); x.drawImage(c, 0, 0, 64, 36);
+var d = x.getImageData(0, 0, 64, 36).data, lit = 0, colours = {};
+for (var i = 0; i < d.length; i += 4) {
+  if (d[i] + d[i + 1] + d[i + 2] > 60) lit++;
+  colours[(d[i] >> 4) + ',' + (d[i + 1] >> 4) + ',' + (d[i + 2] >> 4)] = 1;
+}
+done([lit / (64 * 36), Object.keys(colours).length]);
+});
+"""
+
+
 def first_frame(page):
     page.wait('the game to run', lambda: (page.probe() or {}).get('frame', 0) >= 3, 90)
-    # A drawn frame: the canvas holds something other than one flat colour.
-    shot = page.d.get_screenshot_as_png()
-    if len(shot) < 5000:
-        raise Failure('the first frame looks empty')
+
+    # A drawn stage: most of the canvas lit (the background), in many colours.
+    def drawn():
+        lit, colours = page.d.execute_async_script(CANVAS_SAMPLE)
+        return (lit, colours) if lit > 0.5 and colours > 20 else None
+    lit, colours = page.wait('a drawn frame with the stage background', drawn, 30)
+    return f'{lit:.0%} of the canvas lit, {colours} colours'
 
 
 def check_webgl2(page):
@@ -112,8 +133,7 @@ def run(base, profile, log):
     try:
         # 1. A stage, touch flavour: the first frame, WebGL 2, and a tap on the jump half starts her.
         page.open(f'?stage={WORLD},{STAGE}')
-        first_frame(page)
-        results.append('first frame rendered')
+        results.append('first frame rendered: ' + first_frame(page))
         results.append('renderer: ' + check_webgl2(page))
         if page.js("return document.getElementById('canvas').style.touchAction || getComputedStyle(document.getElementById('canvas')).touchAction") != 'none':
             raise Failure('the canvas lets the browser handle touches')
@@ -133,15 +153,38 @@ def run(base, profile, log):
         page.wait('the heroine to start running after a tap', tapped_into_running, 30)
         results.append('a touch tap started the heroine')
 
+        # 1b. The desktop flavour: the space key starts her.
+        page.open(f'?stage={WORLD},{STAGE}&standalone')
+        page.wait('the heroine (desktop flavour)', lambda: (page.probe() or {}).get('heroine'), 90)
+        if '--standalone' not in page.js("return Module.arguments.join(' ')"):
+            raise Failure('?standalone did not choose the desktop flavour')
+
+        def key_into_running():
+            for kind in ('keyDown', 'keyUp'):
+                page.d.execute_cdp_cmd('Input.dispatchKeyEvent', {'type': kind, 'key': ' ', 'code': 'Space',
+                                                                  'windowsVirtualKeyCode': 32, 'text': ' ' if kind == 'keyDown' else ''})
+                time.sleep(0.08)
+            end = time.time() + 1.5
+            while time.time() < end:
+                if (page.probe() or {}).get('running'):
+                    return True
+                time.sleep(0.03)
+            return False
+        page.wait('the heroine to start running after the space key', key_into_running, 30)
+        results.append('the space key started the heroine (desktop flavour)')
+
         # 2. The stored exit solution, played back in the browser, reaches the exit; the pass is flushed to IndexedDB.
         page.open(f'?stage={WORLD},{STAGE}&replay={SCENE}.exit')
         page.wait('the game to run', lambda: (page.probe() or {}).get('frame', 0) >= 3, 90)
-        flushed_before = page.js('return Module.savesFlushed || 0')
         started = time.time()
         page.wait('the stored exit solution to reach the exit', lambda: page.passed() == 1, 180)
         results.append(f'the stored exit solution of {SCENE} reached the exit '
                        f'({time.time() - started:.1f} s, frame {page.probe()["frame"]})')
-        page.wait('the save to reach IndexedDB', lambda: (page.js('return Module.savesFlushed || 0') or 0) > flushed_before, 30)
+        # The pass is written with the stage's exit; wait until that write is in IndexedDB too.
+        written = page.js('return Module.saveWrites')
+        if not written:
+            raise Failure('the game passed the stage without writing its save')
+        page.wait('the save to reach IndexedDB', lambda: page.js('return Module.saveWritesStored') >= written, 30)
 
         # 3. After a reload the save (read back from IndexedDB before the start) holds the pass.
         page.open(f'?stage={WORLD},{STAGE}')

@@ -223,7 +223,13 @@ int RenderSystem::Impl::DrawCamera(Camera& _camera, RenderStats& _stats) {
     const glm::vec4 pr = _camera.pixelRect();
     const glm::mat4 vp = _camera.viewProjection();
     std::uint64_t sig = 0;
-    if (_camera.cacheStatic() && CacheSignature(_camera, vp, size, sig)) {
+#ifdef __EMSCRIPTEN__
+    // Chromium's software WebGL 2 leaves the blit from the cached target into the canvas unseen; draw every frame.
+    constexpr bool kCacheAllowed = false;
+#else
+    constexpr bool kCacheAllowed = true;
+#endif
+    if (kCacheAllowed && _camera.cacheStatic() && CacheSignature(_camera, vp, size, sig)) {
         // Drawn once into a target of its own, then copied while nothing it shows changes: one opaque copy
         // instead of every layer blended again.
         const int w = int(size.x), h = int(size.y);

@@ -127,7 +127,9 @@ void AddServices(engine::Engine& _engine, const AppOptions& _o) {
         render.width = _o.width;
         render.height = _o.height;
     } else {
+#ifndef __EMSCRIPTEN__  // the page sizes the browser's canvas
         render.fitDesktop = true;
+#endif
     }
     _engine.AddSystem(engine::RenderSystem::Create(render));
 }

@@ -181,6 +181,11 @@ def things_to_load(worlds):
     doc.add({"name": "Localization", "components": [{"type": "LocalizationManager"}]})
     # Input, LogicGame, the effect pool and manager, touch particles and the audio managers.
     doc.add({"template": "templates/stage_managers.json"})
+    # The black bars of screens that are not 16:9, over every other canvas (no scaler: units are pixels).
+    doc.add({"name": "AspectRatioControllerCanvas", "components": [
+        {"type": "RectTransform"},
+        {"type": "Canvas", "fields": {"m_SortingOrder": 30000}},
+        {"type": "AspectRatioControllerCanvas"}]})
     doc.write("ThingsToLoad")
 
 

@@ -126,6 +126,10 @@ void AddServices(engine::Engine& _engine, const AppOptions& _o) {
     if (_o.width > 0) {
         render.width = _o.width;
         render.height = _o.height;
+    } else {
+#ifndef __EMSCRIPTEN__  // the page sizes the browser's canvas
+        render.fitDesktop = true;
+#endif
     }
     _engine.AddSystem(engine::RenderSystem::Create(render));
 }

@@ -13,7 +13,7 @@ public:
     /// `--seed-save FILE`: reads a plain JSON progress document and writes it enciphered as the save. 2 when the
     /// file cannot be read, is not JSON, is not an object, or lacks members of a progress record or has them with
     /// the wrong types (anything the game's reader would have to repair); 1 when the save cannot be written.
-    /// The caller takes the data folder's lock first.
+    /// It takes the data folder's lock while it writes, after the document has been judged.
     static int SeedSave(const AppOptions& _options);
 };
 

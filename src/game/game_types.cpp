@@ -7,6 +7,7 @@
 #include "engine/render/render_types.hpp"
 #include "engine/ui/ui_types.hpp"
 #include "game/audio/audio_types.hpp"
+#include "game/debug/debug_types.hpp"
 #include "game/effects/effects_types.hpp"
 #include "game/effects/fx_types.hpp"
 #include "game/level/level_types.hpp"
@@ -18,6 +19,7 @@
 #include "game/progress/progress_types.hpp"
 #include "game/ui/credits/credits_types.hpp"
 #include "game/ui/main_menu/main_menu_types.hpp"
+#include "game/ui/screen/screen_adaptation_types.hpp"
 #include "game/ui/screen_types.hpp"
 
 namespace ozla {
@@ -46,6 +48,8 @@ void RegisterAllTypes() {
     RegisterCreditsTypes();
     RegisterScreenTypes();
     RegisterMainMenuTypes();
+    RegisterScreenAdaptationTypes();
+    RegisterDebugTypes();
 }
 
 }  // namespace ozla

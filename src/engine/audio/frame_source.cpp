@@ -62,19 +62,13 @@ namespace engine::audio_detail {
 
 std::int64_t ResampledFrames(std::int64_t _frames, int _from, int _to) {
     if (_frames <= 0 || _from <= 0 || _to <= 0) return 0;
-    // The voice's loop: one frame per step while the play position is inside the clip, in the same doubles.
+    // A voice makes frame m while floor(m * step) is still inside the clip.
     const double step = static_cast<double>(_from) / static_cast<double>(_to);
-    std::int64_t count = 0, cur = 0;
-    double frac = 0.0;
-    while (cur < _frames) {
-        ++count;
-        frac += step;
-        while (frac >= 1.0) {
-            frac -= 1.0;
-            ++cur;
-        }
-    }
-    return count;
+    auto steps = [&](std::int64_t _m) { return static_cast<std::int64_t>(static_cast<double>(_m) * step); };
+    std::int64_t m = static_cast<std::int64_t>(static_cast<double>(_frames) / step);
+    while (m > 1 && steps(m - 1) >= _frames) --m;
+    while (steps(m) < _frames) ++m;
+    return m;
 }
 
 bool LazySource::Ensure() {
@@ -110,21 +104,16 @@ std::shared_ptr<PcmData> Resample(const PcmData& _pcm, int _rate) {
     out->samples.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(ch));
     const float* in = _pcm.samples.data();
     float* o = out->samples.data();
-    // The voice's interpolation: the frame under the play position and the next, the fraction in double.
-    std::int64_t cur = 0;
-    double frac = 0.0;
+    // The voice's interpolation: frame m stands floor(m * step) clip frames in, the fraction in double.
     for (std::int64_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(frac);
+        const double p = static_cast<double>(i) * step;
+        const auto cur = static_cast<std::int64_t>(p);
+        const float t = static_cast<float>(p - static_cast<double>(cur));
         const float* a = in + cur * ch;
         const bool last = cur + 1 >= _pcm.frames;
         for (int c = 0; c < ch; ++c) {
             const float x = a[c], y = last ? 0.f : a[ch + c];
             *o++ = x + (y - x) * t;
-        }
-        frac += step;
-        while (frac >= 1.0) {
-            frac -= 1.0;
-            ++cur;
         }
     }
     return out;

@@ -66,6 +66,7 @@ int Voice::Render(float* _out, int _frames) {
         Pull(m_cur, m_curIndex);
         Pull(m_next, m_nextIndex);
         m_frac = 0.0;
+        m_outCount = m_consumed = 0;
         m_primed = true;
     }
     int i = 0;
@@ -74,9 +75,13 @@ int Voice::Render(float* _out, int _frames) {
         const float t = static_cast<float>(m_frac);
         _out[2 * i] = m_cur[0] + (m_next[0] - m_cur[0]) * t;
         _out[2 * i + 1] = m_cur[1] + (m_next[1] - m_cur[1]) * t;
-        m_frac += m_step;
-        while (m_frac >= 1.0) {
-            m_frac -= 1.0;
+        // The play position from the count of frames made, not a running sum: a silent voice can then jump
+        // ahead to exactly where this loop would be.
+        const double p = static_cast<double>(++m_outCount) * m_step;
+        const auto target = static_cast<std::int64_t>(p);
+        m_frac = p - static_cast<double>(target);
+        while (m_consumed < target) {
+            ++m_consumed;
             m_cur[0] = m_next[0];
             m_cur[1] = m_next[1];
             m_curIndex = m_nextIndex;
@@ -159,20 +164,52 @@ int Voice::Skip(int _frames) {
         SkipPull(m_curIndex);
         SkipPull(m_nextIndex);
         m_frac = 0.0;
+        m_outCount = m_consumed = 0;
         m_primed = true;
     }
-    int i = 0;
-    for (; i < _frames; ++i) {
-        if (m_curIndex < 0) break;
-        m_frac += m_step;
-        while (m_frac >= 1.0) {
-            m_frac -= 1.0;
-            m_curIndex = m_nextIndex;
-            if (m_curIndex < 0) break;
-            SkipPull(m_nextIndex);
+    if (m_curIndex < 0 || _frames <= 0) return 0;
+    // Render's loop in closed form: after m made frames the voice has stepped floor(m * step) clip frames
+    // from where it was primed; cur moves to next, then along the frames still to pull.
+    const std::int64_t length = m_skipLength;
+    const std::int64_t r = std::min(m_readIndex, length);
+    const bool wraps = loop && length > 0;
+    auto steps = [&](std::int64_t _m) { return static_cast<std::int64_t>(static_cast<double>(_m) * m_step); };
+    std::int64_t made = _frames;
+    if (!wraps) {
+        // Steps that keep cur on a frame; one more ends the voice.
+        const std::int64_t room = m_nextIndex >= 0 ? 1 + (length - r) : 0;
+        const std::int64_t endAt = m_consumed + room + 1;
+        std::int64_t m = static_cast<std::int64_t>(static_cast<double>(endAt) / m_step);
+        while (m > m_outCount + 1 && steps(m - 1) >= endAt) --m;
+        while (steps(m) < endAt) ++m;
+        if (m - m_outCount <= _frames) {
+            made = m - m_outCount;
+            m_outCount = m;
+            m_consumed = steps(m);
+            m_curIndex = m_nextIndex = -1;
+            m_readIndex = length;
+            return static_cast<int>(made);
         }
     }
-    return i;
+    m_outCount += made;
+    const double p = static_cast<double>(m_outCount) * m_step;
+    const auto target = static_cast<std::int64_t>(p);
+    m_frac = p - static_cast<double>(target);
+    const std::int64_t a = target - m_consumed;
+    m_consumed = target;
+    if (a <= 0) return static_cast<int>(made);
+    // Element s of the frames still to pull: r, r + 1, ... (wrapping to 0 for a loop).
+    auto element = [&](std::int64_t _s) { return wraps ? (r + _s) % length : r + _s; };
+    m_curIndex = a == 1 ? m_nextIndex : element(a - 2);
+    const std::int64_t next = element(a - 1);
+    if (wraps) {
+        m_nextIndex = next;
+        m_readIndex = next + 1;
+    } else {
+        m_nextIndex = next < length ? next : -1;
+        m_readIndex = std::min(r + a, length);
+    }
+    return static_cast<int>(made);
 }
 
 double Voice::Position() const {

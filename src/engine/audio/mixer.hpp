@@ -70,6 +70,8 @@ private:
     std::int64_t m_curIndex = 0;
     std::int64_t m_nextIndex = 0;
     double m_frac = 0.0;
+    std::int64_t m_outCount = 0;  // frames made since priming
+    std::int64_t m_consumed = 0;  // clip frames stepped since priming
     std::vector<float> m_chunk;
     int m_chunkPos = 0;
     int m_chunkLen = 0;

@@ -16,6 +16,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/platform/event_pump.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/platform/window_fit.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/command_list.hpp"
 #include "engine/render/gl_context.hpp"
@@ -63,6 +64,40 @@ void RenderSystem::Impl::Shutdown() {
     if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoInit = false;
 }
+
+void RenderSystem::Impl::ReadDrawableSize(RenderSystem& _rs) {
+    SDL_GL_GetDrawableSize(window, &_rs.m_width, &_rs.m_height);
+    Screen::SetSize(_rs.m_width, _rs.m_height);
+}
+
+namespace {
+
+bool IsX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string(driver) == "x11";
+}
+
+PixelRect ToPixelRect(const SDL_Rect& _r) { return {_r.x, _r.y, _r.w, _r.h}; }
+
+/// The display the window is on (the first when unknown).
+int WindowDisplay(SDL_Window* _window) { return std::max(0, SDL_GetWindowDisplayIndex(_window)); }
+
+/// Opens the window at the largest 16:9 size inside the usable desktop (the taskbar and the title bar aside).
+void FitToDesktop(SDL_Window* _window) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(WindowDisplay(_window), &usable) != 0) {
+        Log::Warning(std::string("renderer: no usable desktop area (") + SDL_GetError() + "), keeping the window's size");
+        return;
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    const PixelRect fit = LargestAspectFit(InsideBorders(ToPixelRect(usable), left, top, right, bottom), 16, 9);
+    if (fit.w < 64 || fit.h < 36) return;
+    SDL_SetWindowSize(_window, fit.w, fit.h);
+    SDL_SetWindowPosition(_window, fit.x, fit.y);
+}
+
+}  // namespace
 
 RenderSystem::RenderSystem(RenderSettings::Mode _mode) : m_mode(_mode), m_impl(std::make_unique<Impl>()) { g_current = this; }
 
@@ -118,7 +153,6 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderSettings& _settin
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (_settings.mode == RenderSettings::Window) {
         flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (_settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     } else {
         flags |= SDL_WINDOW_HIDDEN;
     }
@@ -143,21 +177,18 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderSettings& _settin
 #endif
     if (_settings.mode == RenderSettings::Window) SDL_GL_SetSwapInterval(_settings.vsync ? 1 : 0);
     gl::SetContextAlive(true);
-    im.fullscreen = _settings.fullscreen;
     im.batcher = std::make_unique<SpriteBatcher>();
-    int dw = w, dh = h;
-    SDL_GL_GetDrawableSize(im.window, &dw, &dh);
-    rs->m_width = dw;
-    rs->m_height = dh;
-    Screen::SetSize(dw, dh);
-    Screen::SetFullScreen(_settings.fullscreen);
+    if (_settings.mode == RenderSettings::Window && _settings.fitDesktop) FitToDesktop(im.window);
+    im.ReadDrawableSize(*rs);
+    Screen::SetFullScreen(false);
+    if (_settings.fullscreen) rs->SetFullscreen(true);
+    const int dw = rs->m_width, dh = rs->m_height;
     RenderSystem* self = rs.get();
     im.eventToken = EventPump::AddHandler([self](const SDL_Event& _e) {
         Impl& i = *self->m_impl;
         if (_e.type == SDL_WINDOWEVENT && i.window && _e.window.windowID == SDL_GetWindowID(i.window)) {
             if (_e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                SDL_GL_GetDrawableSize(i.window, &self->m_width, &self->m_height);
-                Screen::SetSize(self->m_width, self->m_height);
+                i.ReadDrawableSize(*self);
             } else if (_e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 Application::Quit();
             }
@@ -172,15 +203,37 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderSettings& _settin
 }
 
 void RenderSystem::SetFullscreen(bool _on) {
-    if (!m_impl->window || m_mode != RenderSettings::Window) return;
-    if (SDL_SetWindowFullscreen(m_impl->window, _on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Impl& im = *m_impl;
+    if (!im.window || m_mode != RenderSettings::Window || _on == im.fullscreen) return;
+    // On X11 without a window manager nobody answers SDL's fullscreen request, yet SDL then reports the
+    // display's size: the picture is drawn for a surface four times too big. A borderless window placed
+    // over the display is honoured with and without a window manager, and its size is the true one.
+    if (IsX11()) {
+        if (_on) {
+            SDL_GetWindowPosition(im.window, &im.windowedX, &im.windowedY);
+            SDL_GetWindowSize(im.window, &im.windowedW, &im.windowedH);
+            SDL_Rect display;
+            if (SDL_GetDisplayBounds(WindowDisplay(im.window), &display) != 0) {
+                Log::Warning(std::string("renderer: fullscreen switch failed: ") + SDL_GetError());
+                return;
+            }
+            SDL_SetWindowBordered(im.window, SDL_FALSE);
+            SDL_SetWindowPosition(im.window, display.x, display.y);
+            SDL_SetWindowSize(im.window, display.w, display.h);
+            SDL_RaiseWindow(im.window);
+        } else {
+            SDL_SetWindowBordered(im.window, SDL_TRUE);
+            SDL_SetWindowSize(im.window, im.windowedW, im.windowedH);
+            SDL_SetWindowPosition(im.window, im.windowedX, im.windowedY);
+        }
+        im.borderlessFullscreen = _on;
+    } else if (SDL_SetWindowFullscreen(im.window, _on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("renderer: fullscreen switch failed: ") + SDL_GetError());
         return;
     }
-    m_impl->fullscreen = _on;
+    im.fullscreen = _on;
     Screen::SetFullScreen(_on);
-    SDL_GL_GetDrawableSize(m_impl->window, &m_width, &m_height);
-    Screen::SetSize(m_width, m_height);
+    im.ReadDrawableSize(*this);
 }
 
 void RenderSystem::SetFinishFrames(bool _on) { m_impl->finishFrames = _on; }

@@ -24,6 +24,8 @@ struct RenderSettings {
     std::string title = "Ozla";
     bool vsync = true;
     bool fullscreen = false;
+    /// Window mode: open at the largest 16:9 size that fits the desktop's usable area (width/height ignored).
+    bool fitDesktop = false;
 };
 
 /// Counters of the last drawn frame.

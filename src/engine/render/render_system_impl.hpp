@@ -27,6 +27,9 @@ struct RenderSystem::Impl {
     SDL_GLContext context = nullptr;
     bool videoInit = false;
     bool fullscreen = false;
+    /// Fullscreen as a borderless window over the display (X11), and the windowed place to return to.
+    bool borderlessFullscreen = false;
+    int windowedX = 0, windowedY = 0, windowedW = 0, windowedH = 0;
     bool finishFrames = false;
     int eventToken = -1;
     std::unique_ptr<SpriteBatcher> batcher;
@@ -57,6 +60,8 @@ struct RenderSystem::Impl {
     std::vector<std::pair<std::string, Texture::Filter>> prefetch;
 
     void Shutdown();
+    /// Reads the drawable's size into the render system and the screen.
+    void ReadDrawableSize(RenderSystem& _rs);
     /// Decodes, in parallel, the images of sprites that have not been drawn yet and are not cached.
     void PrefetchNewTextures();
     /// Adds a sprite renderer's quad (with `_material`, or its own) when it overlaps the view rectangle.

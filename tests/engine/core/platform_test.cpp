@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/io/file_system.hpp"
 #include "engine/platform/statistics.hpp"
+#include "engine/platform/window_fit.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace engine;
@@ -118,4 +119,25 @@ TEST(LogTest, BytesThatAreNotTextAreShownEscaped) {
     engine::LogCapture log;
     engine::Log::Warning("damaged: \x01\xff");
     EXPECT_TRUE(log.Contains("damaged: \\x01\\xff")) << "sinks get the escaped text too";
+}
+
+TEST(WindowFitTest, LargestSixteenByNineInsideTheArea) {
+    struct Case {
+        PixelRect area;
+        PixelRect fit;
+    } cases[] = {
+        {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
+        {{0, 0, 1920, 1050}, {27, 0, 1866, 1050}},      // a taskbar takes the height: sides shrink
+        {{0, 27, 2560, 1053}, {344, 27, 1872, 1053}},   // wide desktop with a top panel
+        {{100, 0, 1080, 1920}, {100, 656, 1080, 607}},  // portrait: width drives
+        {{0, 0, 0, 1080}, {0, 0, 0, 0}},
+        {{5, 5, 1920, -1}, {5, 5, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const PixelRect got = LargestAspectFit(c.area, 16, 9);
+        EXPECT_EQ(got, c.fit) << c.area.w << "x" << c.area.h << " gave " << got.x << "," << got.y << " " << got.w << "x" << got.h;
+    }
+    EXPECT_EQ(LargestAspectFit({0, 0, 100, 100}, 0, 9), (PixelRect{0, 0, 0, 0}));
+    EXPECT_EQ(InsideBorders({0, 0, 1920, 1080}, 1, 30, 1, -4), (PixelRect{1, 30, 1918, 1050}));
+    EXPECT_EQ(InsideBorders({0, 0, 10, 10}, 20, 0, 0, 0).w, 0);
 }

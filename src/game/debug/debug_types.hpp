@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ozla {
+
+/// Registers the developer tools' components.
+void RegisterDebugTypes();
+
+}  // namespace ozla

@@ -137,13 +137,21 @@ bool TextureCache::IsCached(const std::string& _path, Texture::Filter _filter) {
 }
 
 void TextureCache::Prefetch(const std::vector<std::pair<std::string, Texture::Filter>>& _images) {
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads; Load decodes each image when it is first asked for.
+    (void)_images;
+    return;
+#endif
     struct Job {
         std::string path;
         Texture::Filter filter;
         std::future<std::optional<DecodedImage>> image;
     };
     std::vector<Job> jobs;
-    for (const auto& [path, filter] : _images) {
+    for (const auto& image : _images) {
+        // Plain names, not structured bindings: the web's clang 14 cannot capture those in the lambda.
+        const std::string& path = image.first;
+        const Texture::Filter filter = image.second;
         if (IsCached(path, filter)) continue;
         if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& _j) { return _j.path == path && _j.filter == filter; })) continue;
         jobs.push_back({path, filter, {}});

@@ -24,6 +24,7 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/render_registry.hpp"
 #include "engine/render/render_target.hpp"
+#include "engine/render/render_target_pool.hpp"
 #include "engine/render/shader_cache.hpp"
 #include "engine/render/sprite_batcher.hpp"
 #include "engine/render/sprite_library.hpp"
@@ -52,6 +53,7 @@ void RenderSystem::Impl::Shutdown() {
         screenQuads.clear();
         passTextures.clear();
         globals = {};
+        RenderTargetPool::Clear();
         TextRenderer::ClearCache();
         TextureCache::Clear();
         ShaderCache::Clear();
@@ -234,6 +236,19 @@ void RenderSystem::SetFullscreen(bool _on) {
     im.fullscreen = _on;
     Screen::SetFullScreen(_on);
     im.ReadDrawableSize(*this);
+}
+
+void RenderSystem::ClearGlobal(const std::string& _name) {
+    GlobalUniforms& g = m_impl->globals;
+    g.floats.erase(_name);
+    g.vectors.erase(_name);
+    g.matrices.erase(_name);
+    g.textures.erase(_name);
+}
+
+bool RenderSystem::HasGlobal(const std::string& _name) const {
+    const GlobalUniforms& g = m_impl->globals;
+    return g.floats.count(_name) || g.vectors.count(_name) || g.matrices.count(_name) || g.textures.count(_name);
 }
 
 void RenderSystem::SetFinishFrames(bool _on) { m_impl->finishFrames = _on; }

@@ -1,0 +1,170 @@
+#include "game/lighting/shadow_controller.hpp"
+
+#include <array>
+#include <string>
+
+#include "engine/core/entity.hpp"
+#include "engine/core/log.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/command_list.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/render_target_pool.hpp"
+#include "engine/render/shader_keywords.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "game/lighting/light_settings_2d.hpp"
+#include "game/lighting/light_source.hpp"
+
+namespace ozla {
+
+bool ShadowController::m_Init = false;
+
+namespace {
+
+// Built once: the pass is recorded every frame and must not allocate.
+const std::array<std::string, 6> kQuality = {"QUALITY_CRAP", "QUALITY_LOW", "QUALITY_NORMAL", "QUALITY_HIGH", "QUALITY_HIGHER", "QUALITY_BEST"};
+const std::string kAlpha = "_Alpha", kLightMvp = "LIGHT_MVP", kLightProj = "LIGHT_PROJ", kResolution = "_Resolution",
+                  kSampleRange = "_SampleRange", kOccTex = "_OccTex", kIntensity = "_Intensity", kBlurring = "_Blurring",
+                  kLightArea = "LightArea_RT", kLightColor = "LightColor", kLightmap = "Lightmap_RT", kBlendMode = "_BlendMode",
+                  kLightmapSet = "_LightmapSet";
+
+int QualityIndex(ShadowController::ShadowmapResolution _r) {
+    const int i = static_cast<int>(_r) - static_cast<int>(ShadowController::ShadowmapResolution::Res128);
+    return i < 0 ? 0 : (i > 5 ? 5 : i);
+}
+
+}  // namespace
+
+ShadowController::ShadowController() { lightAccumulation.SetFloat("_Blend", 1.f); }
+
+const char* ShadowController::QualityKeyword(ShadowmapResolution _resolution) { return kQuality[std::size_t(QualityIndex(_resolution))].c_str(); }
+
+void ShadowController::Start() {
+    renderingCamera = engine::Camera::mainDrawnLast();
+    m_Init = false;
+    StartRoutine(InitCoroutine());
+}
+
+engine::Routine ShadowController::InitCoroutine() {
+    // The light quad is the unit quad the command list draws; no mesh asset is needed.
+    buffer = std::make_shared<engine::CommandList>();
+    occluders.clear();
+    lit.clear();
+    lightmap = engine::RenderTargetPool::NameToId(kLightmap);
+    occlusionMap = engine::RenderTargetPool::NameToId("Occluders_RT");
+    lookupMap = engine::RenderTargetPool::NameToId("Lookup_RT");
+    lightAreaMap = engine::RenderTargetPool::NameToId(kLightArea);
+    m_occlusion = std::make_shared<const engine::Material>(occlusion);
+    m_lookup = std::make_shared<const engine::Material>(lookupMat);
+    m_light = std::make_shared<const engine::Material>(lightMat);
+    m_accumulation = std::make_shared<const engine::Material>(lightAccumulation);
+    if (engine::Camera* cam = renderingCamera.get()) cam->AddCommandList(buffer, engine::Camera::ListPoint::BeforeSprites);
+    else engine::Log::Warning("ShadowController on " + entity().name() + ": no main camera; the scene stays unlit");
+    MapResolution = ShadowmapResolution::Res128;
+    m_ready = true;
+    m_Init = true;
+    co_await engine::NextFrame{};
+}
+
+void ShadowController::OnEnable() {
+    if (!m_ready) return;
+    if (engine::Camera* cam = renderingCamera.get()) cam->AddCommandList(buffer, engine::Camera::ListPoint::BeforeSprites);
+}
+
+void ShadowController::OnDisable() { Release(); }
+
+void ShadowController::OnDestroy() { Release(); }
+
+void ShadowController::Release() {
+    if (buffer) {
+        if (engine::Camera* cam = renderingCamera.get()) cam->RemoveCommandList(buffer);
+        buffer->Clear();
+    }
+    if (!m_ready) return;
+    for (const std::string& k : kQuality) engine::ShaderKeywords::Disable(k);
+    if (engine::RenderSystem* rs = engine::RenderSystem::Current()) {
+        for (const std::string* name : {&kAlpha, &kLightMvp, &kLightProj, &kResolution, &kSampleRange, &kOccTex, &kIntensity, &kBlurring,
+                                        &kLightArea, &kLightColor, &kLightmap, &kBlendMode, &kLightmapSet})
+            rs->ClearGlobal(*name);
+    }
+}
+
+void ShadowController::FollowCamera() {
+    // A world's background scene outlives its stages: each new stage brings the camera its sprites draw with.
+    engine::Camera* want = engine::Camera::mainDrawnLast();
+    engine::Camera* have = renderingCamera.get();
+    if (want == have) return;
+    if (have) have->RemoveCommandList(buffer);
+    renderingCamera = want;
+    if (want) want->AddCommandList(buffer, engine::Camera::ListPoint::BeforeSprites);
+}
+
+void ShadowController::LateUpdate() {
+    if (!m_ready) return;
+    FollowCamera();
+    for (const std::string& k : kQuality) engine::ShaderKeywords::Disable(k);
+    engine::ShaderKeywords::Enable(kQuality[std::size_t(QualityIndex(MapResolution))]);
+    occluders.clear();
+    lit.clear();
+    lights.clear();
+    for (LightSettings2D* s : LightSettings2D::Active()) {
+        if (s->CastShadows) occluders.push_back(s);
+        if (s->RecieveShadows) lit.push_back(s);
+    }
+    for (LightSource* l : LightSource::Active()) lights.push_back(l);
+    Record();
+}
+
+void ShadowController::Record() {
+    if (!buffer) return;
+    buffer->Clear();
+    engine::RenderSystem* rs = engine::RenderSystem::Current();
+    engine::Camera* cam = renderingCamera.get();
+    if (!rs || !rs->hasGL() || !cam) return;
+    // A screen of no size (a window minimised to nothing) has no light map to draw: the frame goes unlit.
+    if (!cam->targetTexture() && (engine::Screen::width() <= 0 || engine::Screen::height() <= 0)) return;
+    const glm::vec2 screen = cam->targetSize();
+    const auto map = engine::RenderTargetPool::Get(lightmap, int(screen.x), int(screen.y), textureFilterMode);
+    buffer->SetRenderTarget(map, true);
+    buffer->ClearRenderTarget(shadowColor);
+
+    m_casters.clear();
+    for (const LightSettings2D* o : occluders)
+        if (const engine::SpriteRenderer* sr = o->rend.get()) m_casters.push_back(sr);
+
+    const int s = 2 << static_cast<int>(MapResolution);
+    for (LightSource* light : lights) {
+        // A light covering no area would build a degenerate projection: it lights nothing.
+        if (!light->on || light->size <= 0) continue;
+        const auto occ = engine::RenderTargetPool::Get(occlusionMap, s, s, textureFilterMode);
+        buffer->SetRenderTarget(occ);
+        buffer->ClearRenderTarget(engine::Color{0.f, 0.f, 0.f, 0.f});
+        light->RecalculateMatrices();
+        buffer->SetGlobalFloat(kAlpha, alphaThreshold);
+        buffer->SetGlobalMatrix(kLightMvp, light->mvp);
+        // GL renders into textures with the same orientation it samples them: no flip.
+        buffer->SetGlobalMatrix(kLightProj, light->orthoProj);
+        buffer->DrawRenderers(m_casters.data(), m_casters.size(), m_occlusion);
+
+        const auto lookup = engine::RenderTargetPool::Get(lookupMap, s, 1, textureFilterMode);
+        buffer->SetGlobalVector(kResolution, glm::vec4(float(s), float(s), 0.f, 0.f));
+        buffer->SetGlobalFloat(kSampleRange, light->angle / 360.f);
+        buffer->SetGlobalTexture(kOccTex, occ->texture());
+        buffer->Blit(occ->texture(), lookup, m_lookup);
+
+        const auto area = engine::RenderTargetPool::Get(lightAreaMap, s, s, textureFilterMode);
+        buffer->SetGlobalFloat(kIntensity, light->intensity);
+        buffer->SetGlobalFloat(kBlurring, light->blurAmount);
+        buffer->Blit(lookup->texture(), area, m_light);
+
+        buffer->SetRenderTarget(map, true);
+        buffer->SetGlobalTexture(kLightArea, area->texture());
+        buffer->SetGlobalVector(kLightColor, light->lightColor.ToVec4());
+        buffer->DrawQuad(light->lightMvp, m_accumulation);
+    }
+    buffer->SetGlobalTexture(kLightmap, map->texture());
+    buffer->SetGlobalFloat(kBlendMode, static_cast<float>(blendMode));
+    buffer->SetGlobalFloat(kLightmapSet, 1.f);
+}
+
+}  // namespace ozla

@@ -38,7 +38,7 @@ void main() {
     float spread = max(_Blurring, 0.0) * r * texel * 2.0;
     float lit = LitAt(x, r, wrap) * 0.4 + (LitAt(x - spread, r, wrap) + LitAt(x + spread, r, wrap)) * 0.2 +
                 (LitAt(x - 2.0 * spread, r, wrap) + LitAt(x + 2.0 * spread, r, wrap)) * 0.1;
-    float falloff = (1.0 - r) * (1.0 - r);
+    float falloff = (1.0 - r * r) * (1.0 - r * r);
     float v = lit * falloff * max(_Intensity, 0.0);
     o_Color = vec4(v, v, v, 1.0);
 }

@@ -30,11 +30,11 @@ Camera* Camera::main() {
     return first;
 }
 
-Camera* Camera::mainDrawnLast() {
+Camera* Camera::mainIn(const Scene* _scene) {
     Camera* best = nullptr;
     for (Camera* c : RenderRegistry::Get().cameras.items()) {
-        if (!c->IsAlive() || !c->CompareTag("MainCamera")) continue;
-        if (!best || c->depth() > best->depth() || (c->depth() == best->depth() && c->InstanceId() > best->InstanceId())) best = c;
+        if (!c->IsAlive() || c->entity().scene() != _scene || !c->CompareTag("MainCamera")) continue;
+        if (!best || c->InstanceId() < best->InstanceId()) best = c;
     }
     return best;
 }

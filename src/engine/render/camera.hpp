@@ -14,6 +14,7 @@
 namespace engine {
 
 class CommandList;
+class Scene;
 class RenderTarget;
 
 /// Orthographic 2D camera at its transform, looking along +z (sprites at z 0, camera at z -10 as usual).
@@ -30,9 +31,8 @@ public:
 
     /// The enabled camera tagged "MainCamera", else the first enabled camera; null when none.
     static Camera* main();
-    /// The enabled camera tagged "MainCamera" drawn last (highest depth, then the newest): with a world's
-    /// background camera under a stage camera, the stage one. Null when none.
-    static Camera* mainDrawnLast();
+    /// The enabled camera tagged "MainCamera" of one scene (the oldest when several); null when none.
+    static Camera* mainIn(const Scene* _scene);
 
     /// Half the view's height in world units.
     float orthographicSize() const { return m_OrthographicSize; }

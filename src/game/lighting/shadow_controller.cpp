@@ -5,7 +5,6 @@
 
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
-#include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/command_list.hpp"
 #include "engine/render/render_system.hpp"
@@ -40,7 +39,7 @@ ShadowController::ShadowController() { lightAccumulation.SetFloat("_Blend", 1.f)
 const char* ShadowController::QualityKeyword(ShadowmapResolution _resolution) { return kQuality[std::size_t(QualityIndex(_resolution))].c_str(); }
 
 void ShadowController::Start() {
-    renderingCamera = engine::Camera::mainDrawnLast();
+    renderingCamera = PickCamera();
     m_Init = false;
     StartRoutine(InitCoroutine());
 }
@@ -89,14 +88,20 @@ void ShadowController::Release() {
     }
 }
 
+engine::Camera* ShadowController::PickCamera() {
+    // The camera of the controller's own scene draws what it lights (a world's background under its stages).
+    engine::Camera* own = engine::Camera::mainIn(entity().scene());
+    return own ? own : engine::Camera::main();
+}
+
 void ShadowController::FollowCamera() {
-    // A world's background scene outlives its stages: each new stage brings the camera its sprites draw with.
-    engine::Camera* want = engine::Camera::mainDrawnLast();
+    // A camera that went (its scene was unloaded) hands the pass to the main camera of the time.
     engine::Camera* have = renderingCamera.get();
-    if (want == have) return;
-    if (have) have->RemoveCommandList(buffer);
+    if (have) return;
+    engine::Camera* want = PickCamera();
+    if (!want) return;
     renderingCamera = want;
-    if (want) want->AddCommandList(buffer, engine::Camera::ListPoint::BeforeSprites);
+    want->AddCommandList(buffer, engine::Camera::ListPoint::BeforeSprites);
 }
 
 void ShadowController::LateUpdate() {
@@ -121,8 +126,10 @@ void ShadowController::Record() {
     engine::RenderSystem* rs = engine::RenderSystem::Current();
     engine::Camera* cam = renderingCamera.get();
     if (!rs || !rs->hasGL() || !cam) return;
-    // A screen of no size (a window minimised to nothing) has no light map to draw: the frame goes unlit.
-    if (!cam->targetTexture() && (engine::Screen::width() <= 0 || engine::Screen::height() <= 0)) return;
+    // A view of no size (a screen or viewport of zero width or height) has no light map to draw: the frame
+    // goes unlit instead of building a map of nothing.
+    const glm::vec4 view = cam->pixelRect();
+    if (view.z < 1.f || view.w < 1.f) return;
     const glm::vec2 screen = cam->targetSize();
     const auto map = engine::RenderTargetPool::Get(lightmap, int(screen.x), int(screen.y), textureFilterMode);
     buffer->SetRenderTarget(map, true);

@@ -69,7 +69,9 @@ protected:
 private:
     /// Gathers lights and settings and records the pass; records nothing without GL or without a screen.
     void Record();
-    /// Moves the pass to the camera that now draws the scene's sprites (a new stage brings a new one).
+    /// The main camera of the controller's scene, else the main camera.
+    engine::Camera* PickCamera();
+    /// Moves the pass to a new main camera when its camera went.
     void FollowCamera();
     /// Detaches the pass and forgets every global it set, so nothing reads a stale light map.
     void Release();

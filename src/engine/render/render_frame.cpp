@@ -391,7 +391,8 @@ void RenderSystem::OnRender() {
     im.PrefetchNewTextures();
     glDisable(GL_DEPTH_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    std::vector<Camera*> cameras;
+    std::vector<Camera*>& cameras = im.cameraOrder;  // kept: a fresh vector would allocate every frame
+    cameras.clear();
     for (Camera* c : RenderRegistry::Get().cameras.items())
         if (c->IsAlive()) cameras.push_back(c);
     std::sort(cameras.begin(), cameras.end(), [](const Camera* _a, const Camera* _b) {

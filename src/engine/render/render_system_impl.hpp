@@ -56,6 +56,8 @@ struct RenderSystem::Impl {
     };
     std::vector<KeptPicture> keptPictures;
     std::uint64_t frameNumber = 0;
+    /// This frame's cameras in drawing order.
+    std::vector<Camera*> cameraOrder;
 
     std::vector<std::pair<std::string, Texture::Filter>> prefetch;
 

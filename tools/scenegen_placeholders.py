@@ -186,7 +186,32 @@ def things_to_load(worlds):
         {"type": "RectTransform"},
         {"type": "Canvas", "fields": {"m_SortingOrder": 30000}},
         {"type": "AspectRatioControllerCanvas"}]})
+    debug_manager(doc)
     doc.write("ThingsToLoad")
+
+
+# The developer log over everything, off until its finger combination is held: three fingers, three again, then
+# four (each held a second, lifting between holds); two fingers three times turns it off. It never starts a stage itself.
+DEBUG_ON = [3, 3, 4]
+DEBUG_OFF = [2, 2, 2]
+
+
+def debug_manager(doc):
+    manager = doc.add({"name": "DebugManager"})
+    canvas = doc.add({"name": "DebugCanvas", "parent": manager, "components": [
+        {"type": "RectTransform"},
+        {"type": "Canvas", "fields": {"m_SortingOrder": 31000}},
+        {"type": "CanvasScaler", "fields": {"m_UiScaleMode": "ScaleWithScreenSize", "m_ReferenceResolution": [1920, 1080]}}]})
+    label = doc.add({"name": "DebugText", "parent": canvas, "components": [
+        {"type": "RectTransform", "fields": {"m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_Pivot": [0.5, 0.5],
+                                             "m_AnchoredPosition": [0, 0], "m_SizeDelta": [-40, -40]}},
+        {"type": "Text", "enabled": False, "fields": {"m_Text": "", "m_FontSize": 22, "m_Color": "#e8f0ffd0",
+                                                      "m_Alignment": "LowerLeft", "m_VerticalOverflow": "Truncate",
+                                                      "m_RaycastTarget": False}}]})
+    doc.entities[manager - 1]["components"] = [
+        {"type": "TripleTouchDetection", "fields": {"m_Time": 1.0}},
+        {"type": "DebugManager", "fields": {"m_AutoStart": False, "m_DebugText": {"component": [label, "Text"]},
+                                            "m_ActiveCombination": DEBUG_ON, "m_DeactiveCombination": DEBUG_OFF}}]
 
 
 def background(name, enum_name, color):

@@ -421,6 +421,11 @@ void RenderSystem::OnRender() {
     calls += im.DrawScreenQuads(m_width, m_height);
     m_stats.drawCalls = calls;
     im.passTextures.clear();
+    if (im.overlay) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, m_width, m_height);
+        im.overlay();
+    }
 
     if (!im.screenshots.empty()) {
         std::vector<std::uint8_t> rgba;

@@ -48,6 +48,7 @@ void RenderSystem::Impl::Shutdown() {
     eventToken = -1;
     if (context) {
         SDL_GL_MakeCurrent(window, context);
+        overlay = nullptr;
         batcher.reset();
         keptPictures.clear();
         screenQuads.clear();
@@ -250,6 +251,10 @@ bool RenderSystem::HasGlobal(const std::string& _name) const {
     const GlobalUniforms& g = m_impl->globals;
     return g.floats.count(_name) || g.vectors.count(_name) || g.matrices.count(_name) || g.textures.count(_name);
 }
+
+void RenderSystem::SetOverlay(std::function<void()> _draw) { m_impl->overlay = std::move(_draw); }
+void* RenderSystem::nativeWindow() const { return m_impl->window; }
+void* RenderSystem::nativeContext() const { return m_impl->context; }
 
 void RenderSystem::SetFinishFrames(bool _on) { m_impl->finishFrames = _on; }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,13 @@ public:
     /// Waits for the GPU at the end of every frame so frame times include the drawing (offscreen frames
     /// always finish).
     void SetFinishFrames(bool _on);
+
+    /// Drawn over the finished frame, before screenshots and present (a developer overlay); empty: none.
+    /// Never called in Null mode.
+    void SetOverlay(std::function<void()> _draw);
+    /// The SDL window and GL context, for an overlay toolkit; null in Null mode.
+    void* nativeWindow() const;
+    void* nativeContext() const;
 
     /// Flips fullscreen on a window (F11 and Alt+Enter do it too).
     void SetFullscreen(bool _on);

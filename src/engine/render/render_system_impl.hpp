@@ -2,6 +2,7 @@
 // Render-folder internal: the GL side of the render system, shared by its source files.
 #include <memory>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ struct RenderSystem::Impl {
     std::uint64_t frameNumber = 0;
     /// This frame's cameras in drawing order.
     std::vector<Camera*> cameraOrder;
+    std::function<void()> overlay;
 
     std::vector<std::pair<std::string, Texture::Filter>> prefetch;
 

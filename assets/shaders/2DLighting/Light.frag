@@ -3,7 +3,8 @@
 // fading towards the edge; _Blurring softens the shadow borders, more so far from the light.
 precision highp float;
 in vec2 v_UV;
-uniform sampler2D _MainTex;  // the lookup row
+uniform sampler2D _MainTex;  // the lookup rows, one per light
+uniform float _LookupRow;   // this light's row (v of its centre)
 uniform float _Intensity;
 uniform float _Blurring;
 uniform float _SampleRange;
@@ -14,7 +15,7 @@ const float kPi = 3.14159265;
 float LitAt(float _x, float _r, bool _wrap) {
     float x = _wrap ? fract(_x) : _x;
     if (x < 0.0 || x > 1.0) return 0.0;
-    float d = texture(_MainTex, vec2(x, 0.5)).r;
+    float d = texture(_MainTex, vec2(x, _LookupRow)).r;
     return _r < d + 0.02 ? 1.0 : 0.0;
 }
 

@@ -7,6 +7,7 @@ in vec2 v_UV;
 uniform sampler2D _OccTex;
 uniform vec4 _Resolution;
 uniform float _SampleRange;
+uniform vec4 _OccTile;  // this light's tile of the occluder atlas (u, v, width, height)
 out vec4 o_Color;
 #if defined(QUALITY_BEST) || defined(QUALITY_HIGHER)
 const int kSteps = 512;
@@ -25,7 +26,7 @@ void main() {
     float dist = 1.0;
     for (int i = 0; i < kSteps; ++i) {
         float r = (float(i) + 0.5) / float(kSteps);
-        if (texture(_OccTex, vec2(0.5) + dir * r * 0.5).a > 0.5) {
+        if (texture(_OccTex, _OccTile.xy + (vec2(0.5) + dir * r * 0.5) * _OccTile.zw).a > 0.5) {
             dist = r;
             break;
         }

@@ -16,6 +16,7 @@ void CommandList::Clear() {
 void CommandList::SetRenderTarget(std::shared_ptr<RenderTarget> _target, bool _cameraViewport) {
     m_commands.emplace_back(SetTarget{std::move(_target), _cameraViewport});
 }
+void CommandList::SetViewport(const glm::vec4& _pixels) { m_commands.emplace_back(Viewport{_pixels}); }
 void CommandList::ClearRenderTarget(const Color& _color) { m_commands.emplace_back(ClearTarget{_color}); }
 void CommandList::DrawFullScreen(const Material& _material) { m_commands.emplace_back(FullScreen{Share(_material), nullptr, false, nullptr}); }
 void CommandList::Blit(std::shared_ptr<Texture> _source, std::shared_ptr<RenderTarget> _dest, const Material& _material) {

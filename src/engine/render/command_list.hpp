@@ -30,7 +30,10 @@ public:
     /// With `_cameraViewport`, a target as large as the camera's own is drawn through the camera's viewport,
     /// so a screen-sized map lines up pixel for pixel with the screen (black bars included).
     void SetRenderTarget(std::shared_ptr<RenderTarget> _target, bool _cameraViewport = false);
-    /// Fills the current target's colour.
+    /// Later draws into the current target cover only this rectangle (pixels: x, y from the bottom-left, width,
+    /// height) until the next SetRenderTarget: tiles of an atlas.
+    void SetViewport(const glm::vec4& _pixels);
+    /// Fills the current target's colour (within the viewport).
     void ClearRenderTarget(const Color& _color);
     /// A quad covering the current target, drawn with `_material`. Its local coordinates are reference pixels
     /// from the centre (1080 high, width by aspect), so screen dissolves use the same units on any screen.
@@ -59,6 +62,7 @@ public:
     /// Recorded commands, replayed by the render system.
     struct SetTarget { std::shared_ptr<RenderTarget> target; bool cameraViewport; };
     struct ClearTarget { Color color; };
+    struct Viewport { glm::vec4 pixels; };
     struct FullScreen { std::shared_ptr<const Material> material; std::shared_ptr<Texture> source; bool hasDest; std::shared_ptr<RenderTarget> dest; };
     struct Quad { glm::mat4 matrix; std::shared_ptr<const Material> material; };
     /// Renderers `first` .. `first + count` of renderers().
@@ -67,7 +71,7 @@ public:
     struct GlobalVector { std::string name; glm::vec4 value; };
     struct GlobalMatrix { std::string name; glm::mat4 value; };
     struct GlobalTexture { std::string name; std::shared_ptr<Texture> texture; };
-    using Command = std::variant<SetTarget, ClearTarget, FullScreen, Quad, Renderers, GlobalFloat, GlobalVector, GlobalMatrix, GlobalTexture>;
+    using Command = std::variant<SetTarget, ClearTarget, Viewport, FullScreen, Quad, Renderers, GlobalFloat, GlobalVector, GlobalMatrix, GlobalTexture>;
     const std::vector<Command>& commands() const { return m_commands; }
     /// The renderers the Renderers commands draw.
     const std::vector<Ref<SpriteRenderer>>& renderers() const { return m_renderers; }

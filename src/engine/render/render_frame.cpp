@@ -315,6 +315,9 @@ int RenderSystem::Impl::Execute(const CommandList& _list, unsigned _fb, const gl
                 using T = std::decay_t<decltype(_c)>;
                 if constexpr (std::is_same_v<T, CommandList::SetTarget>) {
                     bind(_c.target, _c.cameraViewport);
+                } else if constexpr (std::is_same_v<T, CommandList::Viewport>) {
+                    viewport = _c.pixels;
+                    glViewport(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.z), GLsizei(viewport.w));
                 } else if constexpr (std::is_same_v<T, CommandList::ClearTarget>) {
                     glEnable(GL_SCISSOR_TEST);
                     glScissor(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.z), GLsizei(viewport.w));

@@ -1,5 +1,6 @@
 #include "game/lighting/shadow_controller.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -25,7 +26,7 @@ const std::array<std::string, 6> kQuality = {"QUALITY_CRAP", "QUALITY_LOW", "QUA
 const std::string kAlpha = "_Alpha", kLightMvp = "LIGHT_MVP", kLightProj = "LIGHT_PROJ", kResolution = "_Resolution",
                   kSampleRange = "_SampleRange", kOccTex = "_OccTex", kIntensity = "_Intensity", kBlurring = "_Blurring",
                   kLightArea = "LightArea_RT", kLightColor = "LightColor", kLightmap = "Lightmap_RT", kBlendMode = "_BlendMode",
-                  kLightmapSet = "_LightmapSet";
+                  kLightmapSet = "_LightmapSet", kOccTile = "_OccTile", kLookupRow = "_LookupRow", kAreaTile = "_AreaTile";
 
 int QualityIndex(ShadowController::ShadowmapResolution _r) {
     const int i = static_cast<int>(_r) - static_cast<int>(ShadowController::ShadowmapResolution::Res128);
@@ -83,7 +84,8 @@ void ShadowController::Release() {
     for (const std::string& k : kQuality) engine::ShaderKeywords::Disable(k);
     if (engine::RenderSystem* rs = engine::RenderSystem::Current()) {
         for (const std::string* name : {&kAlpha, &kLightMvp, &kLightProj, &kResolution, &kSampleRange, &kOccTex, &kIntensity, &kBlurring,
-                                        &kLightArea, &kLightColor, &kLightmap, &kBlendMode, &kLightmapSet})
+                                        &kLightArea, &kLightColor, &kLightmap, &kBlendMode, &kLightmapSet, &kOccTile, &kLookupRow,
+                                        &kAreaTile})
             rs->ClearGlobal(*name);
     }
 }
@@ -138,36 +140,68 @@ void ShadowController::Record() {
     m_casters.clear();
     for (const LightSettings2D* o : occluders)
         if (const engine::SpriteRenderer* sr = o->rend.get()) m_casters.push_back(sr);
-
-    const int s = 2 << static_cast<int>(MapResolution);
-    for (LightSource* light : lights) {
+    m_drawn.clear();
+    for (LightSource* light : lights)
         // A light covering no area would build a degenerate projection: it lights nothing.
-        if (!light->on || light->size <= 0) continue;
-        const auto occ = engine::RenderTargetPool::Get(occlusionMap, s, s, textureFilterMode);
+        if (light->on && light->size > 0) m_drawn.push_back(light);
+
+    // Every light's maps are tiles of one atlas per pass, so the pass switches targets four times in all
+    // rather than four times per light (each switch costs a flush on tiled and software GL).
+    const int s = 2 << static_cast<int>(MapResolution);
+    const int maxTiles = std::max(1, 4096 / s);
+    for (std::size_t first = 0; first < m_drawn.size(); first += std::size_t(maxTiles)) {
+        const int n = static_cast<int>(std::min(m_drawn.size() - first, std::size_t(maxTiles)));
+        // Grown to a power of two and never shrunk: a light switched on or off makes no new target.
+        while (m_tiles < n) m_tiles = std::min(maxTiles, m_tiles * 2);
+        const float rows = static_cast<float>(m_tiles);
+        const auto occ = engine::RenderTargetPool::Get(occlusionMap, s, s * m_tiles, textureFilterMode);
+        const auto lookup = engine::RenderTargetPool::Get(lookupMap, s, m_tiles, textureFilterMode);
+        const auto area = engine::RenderTargetPool::Get(lightAreaMap, s, s * m_tiles, textureFilterMode);
+        const glm::vec4 resolution{float(s), float(s), 0.f, 0.f};
+
         buffer->SetRenderTarget(occ);
         buffer->ClearRenderTarget(engine::Color{0.f, 0.f, 0.f, 0.f});
-        light->RecalculateMatrices();
         buffer->SetGlobalFloat(kAlpha, alphaThreshold);
-        buffer->SetGlobalMatrix(kLightMvp, light->mvp);
-        // GL renders into textures with the same orientation it samples them: no flip.
-        buffer->SetGlobalMatrix(kLightProj, light->orthoProj);
-        buffer->DrawRenderers(m_casters.data(), m_casters.size(), m_occlusion);
+        for (int i = 0; i < n; ++i) {
+            LightSource* light = m_drawn[first + std::size_t(i)];
+            light->RecalculateMatrices();
+            buffer->SetViewport({0.f, float(i * s), float(s), float(s)});
+            buffer->SetGlobalMatrix(kLightMvp, light->mvp);
+            // GL renders into textures with the same orientation it samples them: no flip.
+            buffer->SetGlobalMatrix(kLightProj, light->orthoProj);
+            buffer->DrawRenderers(m_casters.data(), m_casters.size(), m_occlusion);
+        }
 
-        const auto lookup = engine::RenderTargetPool::Get(lookupMap, s, 1, textureFilterMode);
-        buffer->SetGlobalVector(kResolution, glm::vec4(float(s), float(s), 0.f, 0.f));
-        buffer->SetGlobalFloat(kSampleRange, light->angle / 360.f);
+        buffer->SetRenderTarget(lookup);
+        buffer->SetGlobalVector(kResolution, resolution);
         buffer->SetGlobalTexture(kOccTex, occ->texture());
-        buffer->Blit(occ->texture(), lookup, m_lookup);
+        for (int i = 0; i < n; ++i) {
+            LightSource* light = m_drawn[first + std::size_t(i)];
+            buffer->SetViewport({0.f, float(i), float(s), 1.f});
+            buffer->SetGlobalFloat(kSampleRange, light->angle / 360.f);
+            buffer->SetGlobalVector(kOccTile, glm::vec4(0.f, float(i) / rows, 1.f, 1.f / rows));
+            buffer->Blit(occ->texture(), nullptr, m_lookup);
+        }
 
-        const auto area = engine::RenderTargetPool::Get(lightAreaMap, s, s, textureFilterMode);
-        buffer->SetGlobalFloat(kIntensity, light->intensity);
-        buffer->SetGlobalFloat(kBlurring, light->blurAmount);
-        buffer->Blit(lookup->texture(), area, m_light);
+        buffer->SetRenderTarget(area);
+        for (int i = 0; i < n; ++i) {
+            LightSource* light = m_drawn[first + std::size_t(i)];
+            buffer->SetViewport({0.f, float(i * s), float(s), float(s)});
+            buffer->SetGlobalFloat(kSampleRange, light->angle / 360.f);
+            buffer->SetGlobalFloat(kIntensity, light->intensity);
+            buffer->SetGlobalFloat(kBlurring, light->blurAmount);
+            buffer->SetGlobalFloat(kLookupRow, (float(i) + 0.5f) / rows);
+            buffer->Blit(lookup->texture(), nullptr, m_light);
+        }
 
         buffer->SetRenderTarget(map, true);
         buffer->SetGlobalTexture(kLightArea, area->texture());
-        buffer->SetGlobalVector(kLightColor, light->lightColor.ToVec4());
-        buffer->DrawQuad(light->lightMvp, m_accumulation);
+        for (int i = 0; i < n; ++i) {
+            LightSource* light = m_drawn[first + std::size_t(i)];
+            buffer->SetGlobalVector(kAreaTile, glm::vec4(0.f, float(i) / rows, 1.f, 1.f / rows));
+            buffer->SetGlobalVector(kLightColor, light->lightColor.ToVec4());
+            buffer->DrawQuad(light->lightMvp, m_accumulation);
+        }
     }
     buffer->SetGlobalTexture(kLightmap, map->texture());
     buffer->SetGlobalFloat(kBlendMode, static_cast<float>(blendMode));

@@ -79,6 +79,10 @@ private:
     bool m_ready = false;
     std::shared_ptr<const engine::Material> m_occlusion, m_lookup, m_light, m_accumulation;
     std::vector<const engine::SpriteRenderer*> m_casters;
+    /// This frame's lights that draw (on, covering an area).
+    std::vector<LightSource*> m_drawn;
+    /// Tiles in each atlas of the pass.
+    int m_tiles = 1;
 };
 
 }  // namespace ozla

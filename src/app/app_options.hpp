@@ -28,6 +28,7 @@ struct AppOptions {
     /// Shows the developer overlay from the first frame (F3 toggles it).
     bool debugOverlay = false;
     std::string seedSave;
+    std::string autopilot;  // --autopilot: a plan file
 };
 
 /// Parses argv; on a bad argument answers nullopt and sets `_error`.

@@ -18,6 +18,8 @@
 #include "engine/render/shader_cache.hpp"
 #include "engine/render/shader_keywords.hpp"
 #include "game/game_types.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "game/lighting/light_settings_2d.hpp"
 #include "game/lighting/light_source.hpp"
 #include "game/lighting/shadow_controller.hpp"
 #include "support/temp_dir.hpp"
@@ -205,6 +207,28 @@ TEST_F(LightGalleryNull, SceneDataResolutionGivesWayAndTheMatricesFollowTheLight
     const glm::vec4 quadCorner = m_cone->lightMvp * glm::vec4(0.5f, 0.5f, 0.f, 1.f);
     EXPECT_NEAR(quadCorner.x, 3.f, 1e-5f);
     EXPECT_NEAR(quadCorner.y, 4.f, 1e-5f);
+}
+
+TEST_F(LightGalleryNull, LitSpritesSwapToTheBlendButDissolvingOnesKeepTheirDissolve) {
+    auto make = [&](const char* _name, const char* _shader) {
+        engine::Entity* e = m_engine->CreateEntity(_name);
+        auto* sr = e->AddComponent<engine::SpriteRenderer>();
+        sr->material().SetShader(_shader);
+        sr->material().SetFloat("_DissolveMaskOffset", 0.25f);
+        return std::pair{sr, e->AddComponent<ozla::LightSettings2D>()};
+    };
+    auto [plain, plainLight] = make("Plain", "shaders/sprite");
+    auto [platform, platformLight] = make("Platform", "shaders/dissolve");
+    m_engine->RunFrames(1);
+    EXPECT_EQ(plain->material().shader(), ozla::LightSettings2D::kBlendShader);
+    EXPECT_EQ(platform->material().shader(), "shaders/dissolve");
+    EXPECT_EQ(platform->material().GetFloat("_ApplyLight"), 1.f);
+    EXPECT_EQ(platform->material().GetFloat("_DissolveMaskOffset"), 0.25f);
+    plainLight->RecieveShadows = false;
+    platformLight->RecieveShadows = false;
+    m_engine->RunFrames(1);
+    EXPECT_EQ(plain->material().shader(), "shaders/sprite");
+    EXPECT_EQ(platform->material().GetFloat("_ApplyLight"), 0.f);
 }
 
 }  // namespace

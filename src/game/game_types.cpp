@@ -19,6 +19,7 @@
 #include "game/progress/progress_types.hpp"
 #include "game/ui/credits/credits_types.hpp"
 #include "game/ui/main_menu/main_menu_types.hpp"
+#include "game/ui/map/map_types.hpp"
 #include "game/ui/screen/screen_adaptation_types.hpp"
 #include "game/ui/screen_types.hpp"
 
@@ -48,6 +49,7 @@ void RegisterAllTypes() {
     RegisterCreditsTypes();
     RegisterScreenTypes();
     RegisterMainMenuTypes();
+    RegisterMapTypes();
     RegisterScreenAdaptationTypes();
     RegisterDebugTypes();
 }

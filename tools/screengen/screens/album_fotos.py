@@ -22,14 +22,46 @@ def album_fotos():
     s.add("Main Camera", tag="MainCamera", components=[
         {"type": "Camera", "fields": {"m_OrthographicSize": 5.4, "m_BackgroundColor": "#9fd7f5"}}])
     s.add("EventSystem", tag="EventSystem", components=[{"type": "EventSystem"}])
+    scaler = {"type": "CanvasScaler", "fields": {"m_UiScaleMode": "ScaleWithScreenSize", "m_ReferenceResolution": [1920, 1080],
+                                                 "m_ScreenMatchMode": "MatchWidthOrHeight", "m_MatchWidthOrHeight": 1}}
     music = s.add("MenuMusic", components=[{"type": "MusicManagerController"}])
     s.add("Start", components=[{"type": "OnStartEvent", "fields": {
         "m_OnInitEvent": [call(comp(music, "MusicManagerController"), "StartTheme", "Menu")]}}])
-    canvas = s.add("Canvas", tag="Canvas", components=[
-        rect(),
-        {"type": "Canvas", "fields": {"m_SortingOrder": 0}},
-        {"type": "CanvasScaler", "fields": {"m_UiScaleMode": "ScaleWithScreenSize", "m_ReferenceResolution": [1920, 1080],
-                                            "m_ScreenMatchMode": "MatchWidthOrHeight", "m_MatchWidthOrHeight": 1}}])
+    # The zoom view has a canvas of its own above the album, made first: its close button takes the back press
+    # before the album's back button does.
+    top = s.add("ZoomCanvas", tag="Canvas", components=[rect(), {"type": "Canvas", "fields": {"m_SortingOrder": 10}}, scaler])
+    zoom = s.add("ZoomView", top, components=[rect(stretch=True)])
+    # A plain dim over the album that also keeps taps off the photos below.
+    s.add("Dim", zoom, components=[rect(stretch=True), {"type": "Image", "fields": {"m_Color": "#101820c0", "m_RaycastTarget": True}}])
+    s.image(zoom, "ZoomFrame", UI + "photo_frame", pos=(0, 40), size=(1240, 900), sliced=True)
+    photo = s.image(zoom, "ZoomPhoto", UI + "photo_0", pos=(0, 64), size=(1120, 760))
+    texts = s.add("TextPanel", zoom, components=[rect((0, -230), (1180, 360))], pos=(0, -230))
+    s.image(texts, "TextBack", UI + "panel_dark", stretch=True, preserve=False, colour="#1d2538d8", sliced=True)
+    title = s.label(texts, "photoalbum_house_title", size=52, pos=(0, 120), box=(1100, 70), name="PhotoTitle")
+    body = s.label(texts, "photoalbum_house_body", size=34, pos=(0, -40), box=(1100, 230), name="PhotoBody")
+    hide_text = s.round_button(texts, "HideTextButton", "icon_close", (560, 150), [], panel="ZoomView", size=(96, 100))
+    show_text = s.button(zoom, "ShowTextButton", "album_show_text", (-300, -470), [], size=(420, 100), panel="ZoomView", font=38)
+    close = s.button(zoom, "CloseButton", "album_close", (300, -470), [], size=(420, 100), panel="ZoomView", font=38,
+                     components=[{"type": "MainMenuBackButtonController"}])
+    for e in s.entities:
+        if e["id"] == zoom:
+            e["components"] += [
+                {"type": "PictureTextController", "fields": {
+                    "m_titleText": comp(title, "Text"), "m_bodyText": comp(body, "Text"), "m_photoImage": comp(photo, "Image"),
+                    "m_textPanel": {"entity": texts}}},
+                {"type": "FirstButtonController", "fields": {"m_firstButton": {"entity": close}}}]
+        if e["id"] == show_text:
+            e["overrides"][1]["fields"]["m_OnClick"] = [call(comp(zoom, "PictureTextController"), "ShowPhotoText", True)]
+        if e["id"] == close:
+            e["overrides"][1]["fields"]["m_OnClick"] = [call(comp(zoom, "PictureTextController"), "Close")]
+        if e["id"] == hide_text:
+            e["overrides"][1]["fields"]["m_OnClick"] = [call(comp(zoom, "PictureTextController"), "ShowPhotoText", False)]
+
+    # The view starts open so that its buttons start now, ahead of the album's (they then take the back press
+    # first); this closes it before the first frame is drawn.
+    s.add("ZoomClosed", top, components=[{"type": "OnStartEvent", "fields": {
+        "m_OnInitEvent": [call(comp(zoom, "PictureTextController"), "Close")]}}])
+    canvas = s.add("Canvas", tag="Canvas", components=[rect(), {"type": "Canvas", "fields": {"m_SortingOrder": 0}}, scaler])
     backdrop = s.add("Backdrop", canvas, components=[rect(stretch=True)])
     for layer in ["sky", "far", "mid", "near"]:
         s.image(backdrop, "Hills " + layer, "sprites/bg_hills_%s.png" % layer, stretch=True, preserve=False)
@@ -122,38 +154,13 @@ def album_fotos():
     for e in s.entities:
         if e["id"] == album:
             e["components"].append({"type": "FirstButtonController", "fields": {"m_firstButton": {"entity": first_slot}}})
-
-    # The zoom view, over the pages.
-    zoom = s.add("ZoomView", canvas, active=False, components=[rect(stretch=True)])
-    # A plain dim over the album that also keeps taps off the photos below.
-    s.add("Dim", zoom, components=[rect(stretch=True), {"type": "Image", "fields": {"m_Color": "#101820c0", "m_RaycastTarget": True}}])
-    s.image(zoom, "ZoomFrame", UI + "photo_frame", pos=(0, 40), size=(1240, 900), sliced=True)
-    photo = s.image(zoom, "ZoomPhoto", UI + "photo_0", pos=(0, 64), size=(1120, 760))
-    texts = s.add("TextPanel", zoom, components=[rect((0, -230), (1180, 360))], pos=(0, -230))
-    s.image(texts, "TextBack", UI + "panel_dark", stretch=True, preserve=False, colour="#1d2538d8", sliced=True)
-    title = s.label(texts, "photoalbum_house_title", size=52, pos=(0, 120), box=(1100, 70), name="PhotoTitle")
-    body = s.label(texts, "photoalbum_house_body", size=34, pos=(0, -40), box=(1100, 230), name="PhotoBody")
-    hide_text = s.round_button(texts, "HideTextButton", "icon_close", (560, 150), [], panel="ZoomView", size=(96, 100))
-    show_text = s.button(zoom, "ShowTextButton", "album_show_text", (-300, -470), [], size=(420, 100), panel="ZoomView", font=38)
-    close = s.button(zoom, "CloseButton", "album_close", (300, -470), [], size=(420, 100), panel="ZoomView", font=38,
-                     components=[{"type": "MainMenuBackButtonController"}])
-    for e in s.entities:
-        if e["id"] == zoom:
-            e["components"] += [
-                {"type": "PictureTextController", "fields": {
-                    "m_titleText": comp(title, "Text"), "m_bodyText": comp(body, "Text"), "m_photoImage": comp(photo, "Image"),
-                    "m_textPanel": {"entity": texts}}},
-                {"type": "FirstButtonController", "fields": {"m_firstButton": {"entity": close}}}]
-        if e["id"] == show_text:
-            e["overrides"][1]["fields"]["m_OnClick"] = [call(comp(zoom, "PictureTextController"), "ShowPhotoText", True)]
+        # Keys and pads come back to the album when the zoom closes.
         if e["id"] == close:
-            e["overrides"][1]["fields"]["m_OnClick"] = [call(comp(zoom, "PictureTextController"), "Close")]
-        if e["id"] == hide_text:
-            e["overrides"][1]["fields"]["m_OnClick"] = [call(comp(zoom, "PictureTextController"), "ShowPhotoText", False)]
+            e["overrides"][1]["fields"]["m_OnClick"].append(call(comp(album, "FirstButtonController"), "SelectButton"))
+
     for fields in slot_fields:
         fields["m_pictureTextPanel"] = comp(zoom, "PictureTextController")
-
-    s.add("DissolvePanel", canvas, template="templates/ui/dissolve_overlay.json")
+    s.add("DissolvePanel", top, template="templates/ui/dissolve_overlay.json")
     return s
 
 

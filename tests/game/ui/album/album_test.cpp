@@ -294,5 +294,12 @@ TEST(AlbumScene, CountersNamesAndTheZoomReadTheTableInEveryLanguage) {
         EXPECT_EQ(title.find("$$"), std::string::npos);
         EXPECT_EQ(game.LabelOf("PhotoBody").find("$$"), std::string::npos);
         EXPECT_TRUE(AutoSaveController::SharedInstance().GetPhotoSeen(0));
+
+        // Escape closes the zoom first and leaves the album only the second time.
+        game.Key(KeyCode::Escape);
+        EXPECT_FALSE(game.Shown("ZoomView"));
+        EXPECT_TRUE(game.IsLoaded("AlbumFotos"));
     }
+    game.Key(KeyCode::Escape);
+    EXPECT_TRUE(game.Until([&] { return game.IsLoaded("MainMenu"); }, 120));
 }

@@ -215,6 +215,13 @@ TEST(ExtraStages, ATapOnAnOpenStageShowsThePopUpAndPlayEntersTheStage) {
     EXPECT_NE(title.find(" 7"), std::string::npos) << title;
     EXPECT_EQ(title.find("$$"), std::string::npos) << title;
 
+    // Escape closes the pop-up and keeps the screen; a second tap opens it again.
+    game.Key(KeyCode::Escape);
+    EXPECT_FALSE(game.Shown("StagePopUp"));
+    EXPECT_TRUE(game.IsLoaded("CajonSastre"));
+    tap(1, 1);
+    ASSERT_TRUE(game.Shown("StagePopUp"));
+
     Entity* play = game.Find("PopUpPlay");
     ASSERT_NE(play, nullptr);
     const glm::vec2 at = play->GetComponent<RectTransform>()->screenRect().center();

@@ -6,6 +6,7 @@
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/selectable.hpp"
 #include "game/progress/scenes.hpp"
@@ -54,6 +55,36 @@ void DeruzeBoxScrollViewController::Build() {
             m_groupStagesPanel.back()->AddStageButton(static_cast<int>(w), s, m_difficulty, m_popup);
         }
     }
+}
+
+void DeruzeBoxScrollViewController::LateUpdate() {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    const engine::Entity* selected = events ? events->currentSelectedGameObject() : nullptr;
+    if (selected == m_lastSelected) return;
+    m_lastSelected = selected;
+    if (!selected || !selected->GetComponent<DeruzeBoxButtonController>()) return;
+    for (const engine::Transform* t = selected->transform().parent(); t; t = t->parent())
+        if (t == &transform()) {
+            ScrollToShow(*selected);
+            return;
+        }
+}
+
+void DeruzeBoxScrollViewController::ScrollToShow(const engine::Entity& _button) {
+    engine::ScrollRect* scroll = m_scrollRect.get();
+    engine::RectTransform* content = scroll ? scroll->content() : nullptr;
+    engine::RectTransform* view = scroll ? scroll->viewport() : nullptr;
+    const engine::RectTransform* button = _button.GetComponent<engine::RectTransform>();
+    if (!content || !view || !button) return;
+    const engine::UiRect b = button->screenRect(), v = view->screenRect(), c = content->screenRect();
+    const float range = c.height - v.height;
+    if (range <= 0.f) return;
+    // Screen y grows upwards, and so does the normalised position: a button above the view needs a higher one.
+    float shift = 0.f;
+    if (b.max().y > v.max().y) shift = b.max().y - v.max().y;
+    else if (b.min().y < v.min().y) shift = b.min().y - v.min().y;
+    if (shift == 0.f) return;
+    scroll->SetVerticalNormalizedPosition(std::clamp(scroll->verticalNormalizedPosition() + shift / range, 0.f, 1.f));
 }
 
 DeruzeBoxButtonController* DeruzeBoxScrollViewController::GetButton(int _group, int _stage) const {

@@ -7,8 +7,9 @@
 #include "game/shared/shared_types.hpp"
 
 namespace engine {
+class Entity;
 class ScrollRect;
-}
+}  // namespace engine
 
 namespace ozla {
 
@@ -42,9 +43,13 @@ public:
     void ResetSelector();
 
     void Start() override;
+    /// Keeps a stage button that keys or a pad selected inside the view.
+    void LateUpdate() override;
 
 private:
     void Build();
+    void ScrollToShow(const engine::Entity& _button);
+    const engine::Entity* m_lastSelected = nullptr;
     bool m_built = false;
 };
 

@@ -230,3 +230,30 @@ TEST(ExtraStages, ATapOnAnOpenStageShowsThePopUpAndPlayEntersTheStage) {
     EXPECT_EQ(Scenes::sharedInstance->m_LastHistoryLevel, -1);
     EXPECT_TRUE(game.Until([&] { return game.IsLoaded("Stage_14_6"); }, 300));
 }
+
+TEST(ExtraStages, KeysMovingTheSelectionDownAndUpKeepTheSelectedStageInView) {
+    menu_test::MenuGame game;
+    Seed(55, 30, 29, {14});
+    Open(game, -1, -1);
+    game.Run(30);
+    DeruzeBoxScrollViewController* easy = Panel(game, 0);
+    const RectTransform* view = easy->m_scrollRect->viewport();
+    auto inView = [&] {
+        const Entity* selected = EventSystem::current()->currentSelectedGameObject();
+        if (!selected || !selected->GetComponent<DeruzeBoxButtonController>()) return false;
+        const UiRect b = selected->GetComponent<RectTransform>()->screenRect(), v = view->screenRect();
+        return b.min().y >= v.min().y - 0.5f && b.max().y <= v.max().y + 0.5f;
+    };
+    ASSERT_TRUE(inView());
+    for (int i = 0; i < 5; ++i) {
+        game.Key(KeyCode::DownArrow);
+        EXPECT_TRUE(inView()) << "down #" << i + 1;
+    }
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), &easy->GetButton(5, 0)->entity());
+    EXPECT_LT(ScrollPosition(easy), 0.1f) << "near the bottom";
+    for (int i = 0; i < 5; ++i) {
+        game.Key(KeyCode::UpArrow);
+        EXPECT_TRUE(inView()) << "up #" << i + 1;
+    }
+    EXPECT_GT(ScrollPosition(easy), 0.9f) << "back near the top";
+}

@@ -261,7 +261,9 @@ void MapController::Update() {
 void MapController::FollowSelection() {
     engine::Entity* selector = m_Selector.get();
     if (!selector || !selector->activeInHierarchy() || PopUpShown()) return;
-    engine::EventSystem* events = SelectionSystem();
+    // Looked up once: a search by tag walks every entity, and this runs every frame.
+    if (!m_events.get()) m_events = SelectionSystem();
+    engine::EventSystem* events = m_events.get();
     engine::Entity* current = events ? events->currentSelectedGameObject() : nullptr;
     int index = -1;
     if (MapStageController* point = current ? current->GetComponent<MapStageController>() : nullptr)
@@ -271,8 +273,11 @@ void MapController::FollowSelection() {
         // Nothing on the map selected (the start, a closed pop-up, a tap on the background): back to the point.
         index = SelectablePoint(m_LevelWithSelector);
         if (index < 0) return;
-        if (engine::Button* b = PointButton(m_Stages[index].get()); b && events && events->isActiveAndEnabled())
-            SelectEntity(b->entity(), *b);
+        if (engine::Button* b = PointButton(m_Stages[index].get()); b && events && events->isActiveAndEnabled()) {
+            events->SetFirstSelectedGameObject(&b->entity());
+            b->OnSelect(nullptr);
+            b->Select();
+        }
     }
     m_LevelWithSelector = index;
     MapStageController* point = m_Stages[index].get();

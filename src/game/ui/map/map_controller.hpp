@@ -9,6 +9,7 @@
 namespace engine {
 class Animator;
 class Entity;
+class EventSystem;
 class Image;
 class RectTransform;
 class ScrollRect;
@@ -82,6 +83,7 @@ private:
     bool PopUpShown() const;
 
     engine::RoutineHandle m_rockRoutine;
+    engine::Ref<engine::EventSystem> m_events;
     int m_followed = -1;
 };
 

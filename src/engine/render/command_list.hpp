@@ -27,7 +27,7 @@ public:
     bool empty() const { return m_commands.empty(); }
 
     /// Later commands draw into `_target`; null means the camera's own target (the screen for screen passes).
-    /// With `_cameraViewport`, a target as large as the camera's own is drawn through the camera's viewport,
+    /// With `_cameraViewport`, the target is drawn through the camera's viewport scaled to the target's size,
     /// so a screen-sized map lines up pixel for pixel with the screen (black bars included).
     void SetRenderTarget(std::shared_ptr<RenderTarget> _target, bool _cameraViewport = false);
     /// Later draws into the current target cover only this rectangle (pixels: x, y from the bottom-left, width,

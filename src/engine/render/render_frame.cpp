@@ -287,7 +287,11 @@ int RenderSystem::Impl::Execute(const CommandList& _list, unsigned _fb, const gl
             glBindFramebuffer(GL_FRAMEBUFFER, _t->framebuffer());
             size = {float(_t->width()), float(_t->height())};
             viewport = {0.f, 0.f, size.x, size.y};
-            if (_cameraViewport && size == _size) viewport = _viewport;
+            // A map at another scale of the camera's target gets the camera's viewport at that scale.
+            if (_cameraViewport && _size.x > 0.f && _size.y > 0.f) {
+                const glm::vec2 k = size / _size;
+                viewport = {_viewport.x * k.x, _viewport.y * k.y, _viewport.z * k.x, _viewport.w * k.y};
+            }
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, _fb);
             size = _size;

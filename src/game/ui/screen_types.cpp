@@ -2,8 +2,10 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "game/ui/framework/back_button_controller.hpp"
 #include "game/ui/framework/button_icon_controller.hpp"
 #include "game/ui/framework/dissolve_hud_controller.hpp"
@@ -15,8 +17,11 @@
 #include "game/ui/framework/slider_controller.hpp"
 #include "game/ui/hud/abilities_controller.hpp"
 #include "game/ui/hud/abilities_panel_controller.hpp"
+#include "game/ui/hud/hud_panel.hpp"
+#include "game/ui/hud/stage_hud_panel.hpp"
 #include "game/ui/pause/pause_menu.hpp"
 #include "game/ui/stage_end/histoty_complete_panel.hpp"
+#include "game/ui/tutorial/tutorial_panel_controller.hpp"
 
 namespace ozla {
 
@@ -99,12 +104,42 @@ void RegisterScreens(engine::TypeRegistry& r) {
         .Op("ShowCompleteStagePanel", &PauseMenu::ShowCompleteStagePanel);
 }
 
+void RegisterHints(engine::TypeRegistry& r) {
+    r.AddEnum<TutorialType>({{"Tap", 0}, {"SliceUp", 1}, {"SliceDown", 2}});
+    r.AddComponent<TutorialPanelController>("TutorialPanelController")
+        .Field("m_tutorialType", &TutorialPanelController::m_tutorialType)
+        .Field("m_startVisible", &TutorialPanelController::m_startVisible)
+        .Field("m_stopTime", &TutorialPanelController::m_stopTime)
+        .Field("m_timeToHide", &TutorialPanelController::m_timeToHide)
+        .Field("m_blockedTime", &TutorialPanelController::m_blockedTime)
+        .Field("m_timeValue", &TutorialPanelController::m_timeValue)
+        .Field("m_onStartEvents", &TutorialPanelController::m_onStartEvents)
+        .Field("m_onEndEvents", &TutorialPanelController::m_onEndEvents)
+        .Field("m_isUnblocked", &TutorialPanelController::m_isUnblocked)
+        .Op("SetVisible", &TutorialPanelController::SetVisible)
+        .Op("HideTutorialPanel", &TutorialPanelController::HideTutorialPanel)
+        .Op("StopTutorialCoroutine", &TutorialPanelController::StopTutorialCoroutine)
+        .Op("StartSequence", &TutorialPanelController::StartSequence)
+        .Op("EndSequence", &TutorialPanelController::EndSequence)
+        .Op("StopTime", &TutorialPanelController::StopTime)
+        .Op("SetIsUnblocked", &TutorialPanelController::SetIsUnblocked);
+    r.AddComponent<StageHUDPanel>("StageHUDPanel")
+        .Field("m_pauseButton", &StageHUDPanel::m_pauseButton)
+        .Field("m_PanelsAnimation", &StageHUDPanel::m_PanelsAnimation);
+    r.AddComponent<HudPanel>("HudPanel")
+        .Field("m_LivesText", &HudPanel::m_LivesText)
+        .Field("m_LevelText", &HudPanel::m_LevelText)
+        .Field("m_snowflakesText", &HudPanel::m_snowflakesText)
+        .Op("NextScene", &HudPanel::NextScene);
+}
+
 }  // namespace
 
 void RegisterScreenTypes() {
     auto& r = engine::TypeRegistry::Get();
     RegisterFramework(r);
     RegisterScreens(r);
+    RegisterHints(r);
 }
 
 }  // namespace ozla

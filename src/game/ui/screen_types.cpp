@@ -21,6 +21,7 @@
 #include "game/ui/hud/stage_hud_panel.hpp"
 #include "game/ui/pause/pause_menu.hpp"
 #include "game/ui/stage_end/histoty_complete_panel.hpp"
+#include "game/ui/tutorial/tutorial_hint_volumes.hpp"
 #include "game/ui/tutorial/tutorial_panel_controller.hpp"
 
 namespace ozla {
@@ -123,6 +124,12 @@ void RegisterHints(engine::TypeRegistry& r) {
         .Op("EndSequence", &TutorialPanelController::EndSequence)
         .Op("StopTime", &TutorialPanelController::StopTime)
         .Op("SetIsUnblocked", &TutorialPanelController::SetIsUnblocked);
+    r.AddComponent<TutorialHintVolumes>("TutorialHintVolumes")
+        .Field("m_jumpHint", &TutorialHintVolumes::m_jumpHint)
+        .Field("m_doubleJumpHint", &TutorialHintVolumes::m_doubleJumpHint)
+        .Field("m_wallJumpHint", &TutorialHintVolumes::m_wallJumpHint)
+        .Field("m_climbHint", &TutorialHintVolumes::m_climbHint)
+        .Field("m_duckHint", &TutorialHintVolumes::m_duckHint);
     r.AddComponent<StageHUDPanel>("StageHUDPanel")
         .Field("m_pauseButton", &StageHUDPanel::m_pauseButton)
         .Field("m_PanelsAnimation", &StageHUDPanel::m_PanelsAnimation);

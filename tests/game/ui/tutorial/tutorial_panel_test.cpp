@@ -14,6 +14,7 @@
 #include "game/game_types.hpp"
 #include "game/player/input_gate.hpp"
 #include "game/support/time_scale_holds.hpp"
+#include "game/ui/tutorial/tutorial_hint_volumes.hpp"
 #include "game/ui/tutorial/tutorial_panel_controller.hpp"
 #include "support/temp_dir.hpp"
 
@@ -266,6 +267,40 @@ TEST(TutorialHint, ShowingAgainRestartsTheOneRoutineInsteadOfAddingASecond) {
     EXPECT_FALSE(g.Shown());
     EXPECT_EQ(HintGame::Scale(), 1.f);
     EXPECT_EQ(HintProbe::s_ends, 1) << "one end, from the one routine";
+}
+
+}  // namespace
+
+namespace {
+
+PlayerHabilities Moves(bool _jump, bool _double, bool _wall, bool _climb, bool _duck) {
+    PlayerHabilities h;
+    h.m_Jump = _jump;
+    h.m_DoubleJump = _double;
+    h.m_WallJump = _wall;
+    h.m_Climb = _climb;
+    h.m_Duck = _duck;
+    return h;
+}
+
+TEST(TutorialHintVolumes, EachVolumeGetsTheHintOfTheMoveItTeaches) {
+    struct Case {
+        const char* stage;
+        PlayerHabilities grants, has;
+        TaughtMove taught;
+    };
+    // The tutorial's five lessons and the three lessons between story worlds, as the stages have them.
+    const Case cases[] = {
+        {"first steps: jump", Moves(1, 0, 0, 0, 0), Moves(1, 0, 0, 0, 0), TaughtMove::Jump},
+        {"first steps: double jump", Moves(1, 1, 0, 0, 0), Moves(1, 0, 0, 0, 0), TaughtMove::DoubleJump},
+        {"first steps: wall jump", Moves(1, 1, 1, 0, 0), Moves(1, 1, 0, 0, 0), TaughtMove::WallJump},
+        {"first steps: climb", Moves(1, 1, 1, 1, 0), Moves(1, 1, 1, 0, 0), TaughtMove::Climb},
+        {"first steps: duck", Moves(1, 1, 1, 1, 1), Moves(1, 1, 1, 1, 0), TaughtMove::Duck},
+        {"lesson of the wind", Moves(1, 1, 1, 0, 0), Moves(1, 0, 1, 0, 0), TaughtMove::DoubleJump},
+        {"lesson of the stone", Moves(1, 1, 1, 1, 0), Moves(1, 1, 1, 0, 0), TaughtMove::Climb},
+        {"nothing granted", Moves(0, 0, 0, 0, 0), Moves(1, 1, 1, 1, 1), TaughtMove::None},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TutorialHintVolumes::Taught(c.grants, c.has), c.taught) << c.stage;
 }
 
 }  // namespace

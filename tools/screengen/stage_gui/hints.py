@@ -19,11 +19,11 @@ HINTS = [
 FIELDS = {"jump": "m_jumpHint", "double_jump": "m_doubleJumpHint", "wall_jump": "m_wallJumpHint", "climb": "m_climbHint",
           "duck": "m_duckHint"}
 
-CARD_POS = (0, 290)      # above the middle of the view: the heroine runs in the lower half
-CARD_SIZE = (480, 440)
-PICTURE_POS = (0, 70)
-TEXT_POS = (0, -125)
-TEXT_BOX = (440, 130)
+CARD_POS = (480, 20)     # right of the middle, below the sentences: clear of her start, the feather and the pause button
+CARD_SIZE = (460, 420)
+PICTURE_POS = (0, 65)
+TEXT_POS = (0, -118)
+TEXT_BOX = (420, 130)
 
 
 def _key_cap(s, parent):

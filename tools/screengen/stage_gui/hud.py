@@ -11,6 +11,7 @@ TOP_LEFT = (0, 1)
 TOP_RIGHT = (1, 1)
 ICON_SIZE = (96, 102)
 ICON_STEP = 112
+FIRST_ICON_X = 230   # right of the touch pause button in the top-left corner
 
 
 def _icon(s, parent, name, sprite, x):
@@ -37,13 +38,13 @@ def _anchor(s, i, pos, size, anchor):
 def add(s, ctx):
     layer = ctx["layers"]["hud"]
     icons = s.add("Abilities", layer, components=[rect(stretch=True)])
-    double_jump = _icon(s, icons, "DoubleJump", "icon_doublejump", 80)
-    climb = _icon(s, icons, "Climb", "icon_climb", 80 + ICON_STEP)
-    skid = _icon(s, icons, "Skid", "icon_skid", 80 + 2 * ICON_STEP)
+    double_jump = _icon(s, icons, "DoubleJump", "icon_doublejump", FIRST_ICON_X)
+    climb = _icon(s, icons, "Climb", "icon_climb", FIRST_ICON_X + ICON_STEP)
+    skid = _icon(s, icons, "Skid", "icon_skid", FIRST_ICON_X + 2 * ICON_STEP)
     _entity(s, icons)["components"].append(
         {"type": "AbilitiesPanelController", "fields": {
             "m_DoubleJumpImage": {"entity": double_jump}, "m_ClimbImage": {"entity": climb}, "m_SkidImage": {"entity": skid}}})
-    feather_pos = (80 + 3 * ICON_STEP + 16, -70)
+    feather_pos = (FIRST_ICON_X + 3 * ICON_STEP + 16, -70)
     feather = s.add("Feather", layer, pos=feather_pos, components=[
         rect(feather_pos, (84, 96), anchor=TOP_LEFT),
         {"type": "Image", "fields": {"m_Sprite": {"sprite": UI + "hud_feather_empty"}, "m_PreserveAspect": True, "m_RaycastTarget": False}},

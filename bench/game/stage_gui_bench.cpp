@@ -97,7 +97,12 @@ void BM_SentenceDissolveAllocations(benchmark::State& _state) {
             _state.SkipWithError("Stage_1_0 has no GUI");
             return;
         }
-        run.engine->RunFrames(9 * 60 + 36);
+        // For comparison: the same stage while the sentence stands still on screen.
+        run.engine->RunFrames(5 * 60);
+        const long long idle = BenchAllocationCount();
+        run.engine->RunFrames(30);
+        _state.counters["allocs_per_frame_idle"] = static_cast<double>(BenchAllocationCount() - idle) / 30.0;
+        run.engine->RunFrames(4 * 60 + 6);
         ozla::SentenceDissolve* d = ozla::PauseMenuGUIController::sharedInstance->GetSentenceDissolve();
         if (!d || !d->m_start) {
             _state.SkipWithError("no dissolve runs at 9.6 s");
@@ -123,6 +128,7 @@ void BM_EnterStageWithGui(benchmark::State& _state) {
     }
     const int world = static_cast<int>(_state.range(0));
     for (auto _ : _state) {
+        // Outside a frame the scenes load at once; the stage's first frame runs every Start.
         scenes->LoadWorld(world, 0);
         run.engine->RunFrames(1);
     }

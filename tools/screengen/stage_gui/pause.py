@@ -127,7 +127,8 @@ def add(s, ctx):
     # The touch pause button sits in the top-left corner, away from both halves' gesture zones' middles.
     pause_button = s.round_button(ctx["layers"]["hud"], "PauseButton", None, (-850, 430),
                                   [call(comp(ctx["gui"]["touch"], CONTROLLERS["touch"]), "ShowPausePanel", True)],
-                                  panel="Stage", flavour="touch", size=(140, 140))
+                                  panel="Stage", flavour="touch", size=(140, 140),
+                                  components=[{"type": "DissolveHUDController"}])
     for e in s.entities:
         if e["id"] == pause_button:
             e["overrides"].append({"component": "Image", "fields": {"m_Sprite": {"sprite": UI + "button_pause_normal"}}})

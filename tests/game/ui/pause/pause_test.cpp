@@ -145,6 +145,8 @@ TEST(TouchPause, ThePauseButtonFadesWithTheHudAtTheFirstTap) {
     EXPECT_FALSE(button->interactable());
     g.Press("PauseButton");
     EXPECT_FALSE(g.Gui().IsPaused());
+    g.Seconds(0.4f);
+    EXPECT_LT(g.Find("PauseButton")->GetComponent<engine::Image>()->alpha(), 0.8f) << "the button fades with the HUD";
 }
 
 TEST(PauseTitle, TutorialWorldsCarryNoStageNumber) {

@@ -9,6 +9,7 @@
 #include "game/localization/localization_text.hpp"
 #include "game/progress/analytics_manager.hpp"
 #include "game/progress/scenes.hpp"
+#include "game/ui/pause/memory_sentence_controller.hpp"
 #include "game/ui/pause/pause_menu.hpp"
 #include "game/ui/pause/pause_menu_gui_controller.hpp"
 #include "game/ui/pause/sentence_dissolve.hpp"
@@ -125,6 +126,27 @@ TEST(SentenceDissolve, ATriggerDuringADissolveIsRefusedButTakesOverItsEndAction)
     g.Seconds(1.5f);
     EXPECT_EQ(a, 0);
     EXPECT_EQ(b, 1);
+}
+
+TEST(MemorySentence, FadesInFromOneToFourSecondsThenDissolvesToItsEnd) {
+    StageGui g(1, 0, true);
+    engine::Entity* e = g.engine().CreateEntity("FreeSentence");
+    auto* text = e->AddComponent<engine::Text>();
+    text->material().SetFloat("_DissolveMaskOffset", 0.f);
+    auto* m = e->AddComponent<ozla::MemorySentenceController>();
+    g.Frame();
+    EXPECT_EQ(text->alpha(), 0.f);
+    EXPECT_FLOAT_EQ(Mask(*text), m->m_initialValue);
+    g.Seconds(2.5f);
+    EXPECT_NEAR(text->alpha(), 0.5f, 0.05f);
+    EXPECT_FALSE(m->m_isFinished);
+    g.Seconds(2.f);  // 4.5 s: fully in, dissolving
+    EXPECT_TRUE(m->m_isFinished);
+    EXPECT_FLOAT_EQ(text->alpha(), 1.f);
+    EXPECT_GT(Mask(*text), m->m_initialValue);
+    EXPECT_LT(Mask(*text), m->m_finalValue);
+    g.Seconds(3.f);
+    EXPECT_FLOAT_EQ(Mask(*text), m->m_finalValue);
 }
 
 TEST(SpeakerColours, AnOwnerOutsideTheColourListIsWhite) {

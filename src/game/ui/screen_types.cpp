@@ -17,6 +17,7 @@
 #include "game/ui/hud/abilities_panel_controller.hpp"
 #include "game/ui/pause/pause_menu.hpp"
 #include "game/ui/stage_end/histoty_complete_panel.hpp"
+#include "game/ui/stage_end/stage_end_types.hpp"
 
 namespace ozla {
 
@@ -105,6 +106,7 @@ void RegisterScreenTypes() {
     auto& r = engine::TypeRegistry::Get();
     RegisterFramework(r);
     RegisterScreens(r);
+    RegisterStageEndTypes(r);
 }
 
 }  // namespace ozla

@@ -59,6 +59,8 @@ engine::Routine CongratsPanelController::FadeIn() {
 }
 
 void CongratsPanelController::ReturnToMainMenu() {
+    // A key shortcut clicks even a switched-off button; nothing counts before the fade has ended.
+    if (!m_appeared) return;
     DissolvePanelController::LoadSceneCovered("MainMenu", true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object.hpp"
+#include "game/support/time_scale_holds.hpp"
 
 namespace ozla {
 
@@ -20,6 +21,13 @@ public:
     void SetOption(int _option) { m_option = _option; }
     /// Closes the panel and carries out the interrupted action.
     void Continue();
+
+    /// The panel keeps the game paused itself: opening it over the stage panel may fade that one out.
+    void OnEnable() override { m_pause.Set(0.f); }
+    void OnDisable() override { m_pause.Release(); }
+
+private:
+    TimeScaleHolds::Hold m_pause;
 };
 
 }  // namespace ozla

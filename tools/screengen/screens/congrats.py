@@ -33,8 +33,8 @@ def congrats():
     s.label(panel, "congrats_photo", size=36, colour=BODY, pos=(350, -120), box=(640, 160), outline=False)
 
     # The OK button's own image is only its hit area; its first child carries what fades in.
-    ok = s.add("OkButton", panel, pos=(0, -370), components=[
-        rect((0, -370), (520, 116)),
+    ok = s.add("OkButton", panel, pos=(0, -345), components=[
+        rect((0, -345), (520, 116)),
         {"type": "Image", "fields": {"m_Color": "#ffffff00"}},
         {"type": "Button", "fields": dict(BUTTON_COLOURS, m_TargetGraphic=comp(0, "Image"))},
         {"type": "MainMenuAcceptButtonController"}])

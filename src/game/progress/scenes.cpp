@@ -247,12 +247,14 @@ void Scenes::UpdateActualStageInfo(int _lastWorld, int _lastStage) {
     AutoSaveController& store = Store();
     const int stage = _lastStage - w->initialScene();
     store.UpdateStagePassedInfo(_lastWorld, stage, true, false);
-    if (!LevelProperties::RecolectableFlag) return;
     // False: this stage's feather was already recorded, so nothing was counted.
-    if (!store.UpdateStageCollectableInfo(_lastWorld, stage, true, false)) return;
-    const int feathers = store.GetTotalFeathers();
-    if (WorldTypeOf(_lastWorld) == WorldType::History && feathers > 0 && feathers % 10 == 0) m_photoUnlock = true;
-    if (AllFeathersCollected()) store.UpdateComplete100x100(true, true);
+    if (LevelProperties::RecolectableFlag && store.UpdateStageCollectableInfo(_lastWorld, stage, true, false)) {
+        const int feathers = store.GetTotalFeathers();
+        if (WorldTypeOf(_lastWorld) == WorldType::History && feathers > 0 && feathers % 10 == 0) m_photoUnlock = true;
+    }
+    // Asked on every pass, not only with a new feather: a save that already holds every feather without the mark
+    // (the old counting never set it) is complete from its next stage on.
+    if (!store.GetGame100x100Complete() && AllFeathersCollected()) store.UpdateComplete100x100(true, true);
 }
 
 bool Scenes::AllFeathersCollected() const {

@@ -197,5 +197,13 @@ TEST(Feathers, CompletionIsEveryFeatherOfTheCatalogueWhateverTheOrder) {
     }
 }
 
+TEST(Feathers, ASaveWithEveryFeatherButNoMarkIsCompleteAfterItsNextStage) {
+    FlowGame g({{WorldType::Tutorial, 1}, {WorldType::History, 2}});
+    for (const auto& [w, s] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{1, 1}}) Store().UpdateStageCollectableInfo(w, s, true, false);
+    ASSERT_FALSE(Store().GetGame100x100Complete());
+    Pass(g, 1, 0, false);
+    EXPECT_TRUE(Store().GetGame100x100Complete());
+}
+
 }  // namespace
 }  // namespace flow_test

@@ -46,7 +46,7 @@ def add(s, ctx):
     photo = s.panel(layer, "PhotoUnlockPanel", (1160, 820))
     s.label(photo, "photo_unlock_title", size=60, colour=TITLE, pos=(0, 320), box=(1000, 90), outline=False)
     s.image(photo, "PhotoFrame", UI + "photo_frame", pos=(-260, 20), size=(460, 360), preserve=False)
-    s.image(photo, "Photo", UI + "photo_locked", pos=(-260, 20), size=(400, 300))
+    photo_image = s.image(photo, "Photo", UI + "photo_0", pos=(-260, 20), size=(400, 300))
     s.image(photo, "Sparkle", UI + "sparkle", pos=(-60, 180), size=(100, 100))
     s.label(photo, "photo_unlock_text", size=40, colour=BODY, pos=(270, 20), box=(520, 300), outline=False)
     photo_continue = s.button(photo, "PhotoContinue", "photo_unlock_continue", (0, -300),
@@ -75,5 +75,6 @@ def add(s, ctx):
         {"type": "OnStartEvent", "fields": {"m_OnEnableEvent": [
             call(comp(complete, "StageCompletePanelController"), "PlayStageCompleteSound")]}}])
     _entity(s, photo).setdefault("components", []).append({"type": "PhotoUnlockPanelController", "fields": {
-        "m_stagePanel": comp(complete, "StageCompletePanelController"), "m_confirmPanel": comp(leave, "ConfirmPanelController")}})
+        "m_stagePanel": comp(complete, "StageCompletePanelController"), "m_confirmPanel": comp(leave, "ConfirmPanelController"),
+        "m_photoImage": comp(photo_image, "Image"), "m_photoSprites": [{"sprite": UI + "photo_%d" % i} for i in range(5)]}})
     return {"complete_panel": complete, "feather_panel": feather, "photo_panel": photo}

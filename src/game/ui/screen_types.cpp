@@ -29,6 +29,7 @@
 #include "game/ui/stage_end/histoty_complete_panel.hpp"
 #include "game/ui/tutorial/tutorial_hint_volumes.hpp"
 #include "game/ui/tutorial/tutorial_panel_controller.hpp"
+#include "game/ui/stage_end/stage_end_types.hpp"
 
 namespace ozla {
 
@@ -244,6 +245,7 @@ void RegisterScreenTypes() {
     RegisterFramework(r);
     RegisterScreens(r);
     RegisterHints(r);
+    RegisterStageEndTypes(r);
 }
 
 }  // namespace ozla

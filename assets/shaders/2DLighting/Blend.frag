@@ -14,7 +14,9 @@ out vec4 o_Color;
 void main() {
     vec4 c = texture(_MainTex, v_UV) * v_Color * _Color;
     if (_LightmapSet > 0.5) {
-        vec3 l = texture(Lightmap_RT, gl_FragCoord.xy / max(u_TargetSize, vec2(1.0))).rgb;
+        // One texel per pixel: the map is the target's size, so filtering would only cost time.
+        vec2 mapSize = vec2(textureSize(Lightmap_RT, 0));
+        vec3 l = texelFetch(Lightmap_RT, ivec2(gl_FragCoord.xy * mapSize / max(u_TargetSize, vec2(1.0))), 0).rgb;
         c.rgb = _BlendMode > 0.5 ? c.rgb * l : c.rgb * l + l * (1.0 - c.rgb) * 0.5;
     }
     o_Color = c;

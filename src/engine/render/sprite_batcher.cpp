@@ -93,6 +93,8 @@ bool SpriteBatcher::KeepsOpaque(const Material* _material) {
     return !_material->HasColor("_Color") || _material->GetColor("_Color").a >= 1.f;
 }
 
+bool SpriteBatcher::WritesOpaque(const Material* _material) { return _material && _material->GetFloat("_Opaque", 0.f) > 0.5f; }
+
 void SpriteBatcher::ApplyState(const Material* _material, bool _opaque) {
     const int cull = _material ? static_cast<int>(_material->GetFloat("_Cull", 0.f) + 0.5f) : 0;
     if (cull == 1 || cull == 2) {
@@ -205,8 +207,9 @@ int SpriteBatcher::Flush(const glm::mat4& _viewProj, const glm::vec2& _targetSiz
         Item& it = m_items[idx];
         const std::size_t n = std::size_t(it.quadCount) * 4;
         // Opaque texture, opaque vertex colours, a material that keeps them: no blending needed.
-        it.opaque = it.texture && it.texture->opaque() && KeepsOpaque(it.material);
-        for (std::size_t v = 0; v < n && it.opaque; ++v) it.opaque = (m_staging[std::size_t(it.firstQuad) * 4 + v].color >> 24) == 0xffu;
+        // A pass that writes opaque colour (light-map passes) blends nothing either.
+        it.opaque = WritesOpaque(it.material) || (it.texture && it.texture->opaque() && KeepsOpaque(it.material));
+        for (std::size_t v = 0; v < n && it.opaque && !WritesOpaque(it.material); ++v) it.opaque = (m_staging[std::size_t(it.firstQuad) * 4 + v].color >> 24) == 0xffu;
         std::memcpy(&m_upload[cursor], &m_staging[std::size_t(it.firstQuad) * 4], n * sizeof(BatchVertex));
         it.firstQuad = static_cast<std::uint32_t>(cursor / 4);
         cursor += n;

@@ -61,6 +61,8 @@ public:
     /// True when a material cannot make an opaque texture translucent: the plain sprite shader, no additive
     /// blend and no tint below full alpha.
     static bool KeepsOpaque(const Material* _material);
+    /// True when a material's shader writes opaque colour whatever it reads ("_Opaque" 1): drawn without blending.
+    static bool WritesOpaque(const Material* _material);
 
 private:
     struct Item {

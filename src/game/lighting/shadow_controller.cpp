@@ -54,9 +54,15 @@ engine::Routine ShadowController::InitCoroutine() {
     occlusionMap = engine::RenderTargetPool::NameToId("Occluders_RT");
     lookupMap = engine::RenderTargetPool::NameToId("Lookup_RT");
     lightAreaMap = engine::RenderTargetPool::NameToId(kLightArea);
-    m_occlusion = std::make_shared<const engine::Material>(occlusion);
-    m_lookup = std::make_shared<const engine::Material>(lookupMat);
-    m_light = std::make_shared<const engine::Material>(lightMat);
+    // These passes write whole opaque texels (the occluder one discards the rest): blending would only cost fill.
+    auto opaque = [](const engine::Material& _m) {
+        auto m = std::make_shared<engine::Material>(_m);
+        m->SetFloat("_Opaque", 1.f);
+        return std::shared_ptr<const engine::Material>(std::move(m));
+    };
+    m_occlusion = opaque(occlusion);
+    m_lookup = opaque(lookupMat);
+    m_light = opaque(lightMat);
     m_accumulation = std::make_shared<const engine::Material>(lightAccumulation);
     if (engine::Camera* cam = renderingCamera.get()) cam->AddCommandList(buffer, engine::Camera::ListPoint::BeforeSprites);
     else engine::Log::Warning("ShadowController on " + entity().name() + ": no main camera; the scene stays unlit");
@@ -138,8 +144,13 @@ void ShadowController::Record() {
     buffer->ClearRenderTarget(shadowColor);
 
     m_casters.clear();
+    m_casterBounds.clear();
     for (const LightSettings2D* o : occluders)
-        if (const engine::SpriteRenderer* sr = o->rend.get()) m_casters.push_back(sr);
+        if (const engine::SpriteRenderer* sr = o->rend.get()) {
+            m_casters.push_back(sr);
+            const engine::Bounds2D b = sr->bounds();
+            m_casterBounds.emplace_back(b.min.x, b.min.y, b.max.x, b.max.y);
+        }
     m_drawn.clear();
     for (LightSource* light : lights)
         // A light covering no area would build a degenerate projection: it lights nothing.
@@ -169,7 +180,15 @@ void ShadowController::Record() {
             buffer->SetGlobalMatrix(kLightMvp, light->mvp);
             // GL renders into textures with the same orientation it samples them: no flip.
             buffer->SetGlobalMatrix(kLightProj, light->orthoProj);
-            buffer->DrawRenderers(m_casters.data(), m_casters.size(), m_occlusion);
+            // Only casters within reach of the light's square (turned any way) can shade it: the rest cost fill for nothing.
+            const glm::vec3 at = light->transform().position();
+            const float reach = float(light->size) * 0.7072f;
+            m_reached.clear();
+            for (std::size_t c = 0; c < m_casters.size(); ++c) {
+                const glm::vec4& b = m_casterBounds[c];
+                if (b.z >= at.x - reach && b.x <= at.x + reach && b.w >= at.y - reach && b.y <= at.y + reach) m_reached.push_back(m_casters[c]);
+            }
+            if (!m_reached.empty()) buffer->DrawRenderers(m_reached.data(), m_reached.size(), m_occlusion);
         }
 
         buffer->SetRenderTarget(lookup);

@@ -2,6 +2,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "engine/core/behaviour.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/object.hpp"
@@ -79,6 +81,10 @@ private:
     bool m_ready = false;
     std::shared_ptr<const engine::Material> m_occlusion, m_lookup, m_light, m_accumulation;
     std::vector<const engine::SpriteRenderer*> m_casters;
+    /// World bounds of m_casters (min x, min y, max x, max y), taken once a frame.
+    std::vector<glm::vec4> m_casterBounds;
+    /// The casters reaching the light being recorded.
+    std::vector<const engine::SpriteRenderer*> m_reached;
     /// This frame's lights that draw (on, covering an area).
     std::vector<LightSource*> m_drawn;
     /// Tiles in each atlas of the pass.

@@ -147,6 +147,27 @@ TEST_F(LightGallery, PassDrawsStayWithinFourPerLightAndNothingIsMadeInSteadyFram
     engine::Screen::SetSize(kW, kH);
 }
 
+TEST_F(LightGallery, CastersOutOfALightsReachAreLeftOutOfItsPass) {
+    auto recordsOccluder = [&] {
+        const engine::SpriteRenderer* occ = m_engine->Find("Occluder")->GetComponent<engine::SpriteRenderer>();
+        for (const auto& r : m_controller->buffer->renderers())
+            if (r.get() == occ) return true;
+        return false;
+    };
+    ASSERT_TRUE(recordsOccluder());
+    engine::Transform& t = m_engine->Find("Occluder")->transform();
+    const glm::vec3 home = t.position();
+    t.SetPosition({60.f, 40.f, 0.f});
+    Frame();
+    EXPECT_FALSE(recordsOccluder());
+    EXPECT_GT(At(-1.4f, 0.f).sum(), kShadow.sum() + 30);
+    // Back within reach, it shades again.
+    t.SetPosition(home);
+    Frame();
+    EXPECT_TRUE(recordsOccluder());
+    EXPECT_TRUE(IsShadow(At(-1.4f, 0.f)));
+}
+
 TEST_F(LightGallery, LightsCoveringNoAreaAndScreensOfNoSizeAreSkipped) {
     m_cone->size = 0;
     m_point->size = -3;

@@ -116,8 +116,8 @@ void MapController::Build() {
         // The view starts where the open road ends. A map of one place (or of places on one line) has no span.
         float first = 0.f, last = 0.f, at = 0.f;
         if (ContentFraction(*m_mapStagesPoints.front().get(), first) && ContentFraction(*m_mapStagesPoints.back().get(), last) &&
-            ContentFraction(m_Stages.back()->entity(), at) && std::abs(last - first) > 1e-6f)
-            SetScroll(std::clamp((at - first) / (last - first), 0.f, 1.f));
+            ContentFraction(m_Stages.back()->entity(), at))
+            SetScroll(OpeningScroll(first, last, at));
     }
     for (const engine::Ref<engine::Animator>& c : m_cloudsAnimators)
         if (engine::Animator* a = c.get()) a->entity().transform().SetAsLastSibling();
@@ -186,6 +186,12 @@ int MapController::SelectablePoint(int _index) const {
     for (int i = from + 1; i < count; ++i)
         if (usable(i)) return i;
     return -1;
+}
+
+float MapController::OpeningScroll(float _first, float _last, float _at) {
+    const float span = _last - _first;
+    if (!(std::abs(span) > 1e-6f) || !std::isfinite(span) || !std::isfinite(_at)) return 0.f;
+    return std::clamp((_at - _first) / span, 0.f, 1.f);
 }
 
 bool MapController::ContentFraction(const engine::Entity& _e, float& _fraction) const {

@@ -112,5 +112,23 @@ TEST(MapNavigation, SelectablePointNeverLeavesTheList) {
     EXPECT_EQ(map->SelectablePoint(3), -1);
 }
 
+TEST(MapNavigation, OpeningScrollStaysInRange) {
+    struct Case {
+        float first, last, at, expected;
+    };
+    const Case cases[] = {
+        {0.05f, 0.95f, 0.5f, 0.5f},  // half-way up the road
+        {0.05f, 0.95f, 0.05f, 0.f},
+        {0.05f, 0.95f, 1.2f, 1.f},   // past the last place
+        {0.05f, 0.95f, -1.f, 0.f},
+        {0.4f, 0.4f, 0.4f, 0.f},     // one place: no span to divide by
+        {0.4f, 0.4f, 0.9f, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.last) + " " + std::to_string(c.at));
+        EXPECT_FLOAT_EQ(MapController::OpeningScroll(c.first, c.last, c.at), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace map_test

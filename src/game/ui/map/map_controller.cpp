@@ -105,7 +105,6 @@ void MapController::Build() {
         h += 1;
         markerSinceStory = false;
     }
-    LinkNavigation();
 
     // A selector switched off (the touch flavour) counts as none.
     engine::Entity* selector = m_Selector.get();
@@ -145,7 +144,8 @@ MapStageController* MapController::CreatePoint(const engine::TemplateRef& _templ
         engine::Log::Warning("MapController: cannot copy the point template '" + _template.path + "'");
         return nullptr;
     }
-    copy->SetName(copy->name() + " " + std::to_string(_position));
+    // Named by place, so tools and plans can find a point by its path ("Canvas/*/Point_*").
+    copy->SetName("Point_" + std::to_string(_position));
     if (engine::RectTransform* to = engine::RectTransform::Of(*copy))
         if (const engine::RectTransform* from = engine::RectTransform::Of(*place)) {
             to->SetAnchorMin(from->anchorMin());
@@ -159,18 +159,6 @@ MapStageController* MapController::CreatePoint(const engine::TemplateRef& _templ
     }
     point->m_Index = static_cast<int>(m_Stages.size());
     return point;
-}
-
-void MapController::LinkNavigation() {
-    // Keys and pads walk the road in its order: up or right goes on, down or left goes back.
-    for (std::size_t i = 0; i < m_Stages.size(); ++i) {
-        engine::Button* b = PointButton(m_Stages[i].get());
-        if (!b) continue;
-        engine::Button* next = i + 1 < m_Stages.size() ? PointButton(m_Stages[i + 1].get()) : nullptr;
-        engine::Button* previous = i > 0 ? PointButton(m_Stages[i - 1].get()) : nullptr;
-        b->SetNavigationMode(engine::Selectable::NavigationMode::Explicit);
-        b->SetExplicitNavigation(next, previous, previous, next);
-    }
 }
 
 int MapController::SelectablePoint(int _index) const {

@@ -75,7 +75,6 @@ public:
 private:
     void Build();
     MapStageController* CreatePoint(const engine::TemplateRef& _template, int _position);
-    void LinkNavigation();
     void FollowSelection();
     void KeepInView(int _index);
     void SetScroll(float _normalised);

@@ -17,7 +17,9 @@
 #include "game/player/player_types.hpp"
 #include "game/progress/progress_records.hpp"
 #include "game/progress/progress_types.hpp"
+#include "game/ui/album/album_types.hpp"
 #include "game/ui/credits/credits_types.hpp"
+#include "game/ui/extras/extras_types.hpp"
 #include "game/ui/main_menu/main_menu_types.hpp"
 #include "game/ui/map/map_types.hpp"
 #include "game/ui/screen/screen_adaptation_types.hpp"
@@ -50,6 +52,8 @@ void RegisterAllTypes() {
     RegisterScreenTypes();
     RegisterMainMenuTypes();
     RegisterMapTypes();
+    RegisterExtrasTypes();
+    RegisterAlbumTypes();
     RegisterScreenAdaptationTypes();
     RegisterDebugTypes();
 }

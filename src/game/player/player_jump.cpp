@@ -4,6 +4,7 @@
 #include "engine/core/time.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
 #include "game/assist/game_settings.hpp"
+#include "game/ghost/run_recorder.hpp"
 #include "game/level/dissolve_effect_trigger_new.hpp"
 #include "game/level/top_sliding_trigger.hpp"
 #include "game/player/own_input_manager.hpp"
@@ -43,6 +44,8 @@ void Player::TouchToActivePlayer() {
 
 void Player::ActivePlayer() {
     m_PlayerPrivateProperties.m_Active = true;
+    // Her time runs from the first tap.
+    RunRecorder::Begin(*this);
     if (DissolveEffectTriggerNew* first = m_PlayerPrivateProperties.m_firstPlatform.get()) first->TriggerEffect();
 }
 

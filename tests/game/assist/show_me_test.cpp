@@ -1,0 +1,96 @@
+// "Show me" on real stages: the stored solution, played as a ghost after a restart, reaches the exit on the frame
+// the solution itself does, records nothing, and hands the stage back to the player.
+#include <gtest/gtest.h>
+
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "game/assist/show_me.hpp"
+#include "game/assist/show_me_marks.hpp"
+#include "game/ghost/best_runs.hpp"
+#include "game/ghost/run_recorder.hpp"
+#include "game/player/player.hpp"
+#include "game/progress/auto_save_controller.hpp"
+#include "game/progress/logic_game.hpp"
+#include "stage_run.hpp"
+
+using assist_test::SolutionFile;
+using assist_test::StageRun;
+
+namespace {
+
+struct StageCase {
+    int world, stage;
+};
+
+ozla::Player* Heroine() { return ozla::LogicGame::SharedInstance ? ozla::LogicGame::SharedInstance->m_Player.get() : nullptr; }
+
+bool ExitReachedIn(int _world, int _stage) {
+    const auto& last = ozla::RunRecorder::LastRun();
+    return last.world == _world && last.stage == _stage;
+}
+
+}  // namespace
+
+class ShowMeOnStages : public ::testing::TestWithParam<StageCase> {};
+
+TEST_P(ShowMeOnStages, TheGhostReachesTheExitOnTheSolutionsFrameAndThePlayerTakesOver) {
+    const auto [world, stage] = GetParam();
+    ozla_test::TempDir data;
+    int solutionExit = -1;
+    {
+        StageRun run(data.path());
+        ASSERT_TRUE(run.Enter(world, stage, SolutionFile(world, stage, "exit")));
+        solutionExit = run.FramesUntil([&] { return ExitReachedIn(world, stage); });
+        ASSERT_GT(solutionExit, 0) << "the stored solution reaches the exit";
+    }
+    ozla_test::TempDir fresh;
+    StageRun run(fresh.path());
+    ASSERT_TRUE(run.Enter(world, stage));
+    run.Frames(30);
+    int loadedAt = -1;
+    const std::string scene = "Stage_" + std::to_string(world) + "_" + std::to_string(stage);
+    const int token = run.engine().scenes().AddSceneLoadedListener([&](engine::Scene& _s, engine::LoadSceneMode) {
+        if (_s.name() == scene) loadedAt = run.frame() + 1;
+    });
+    ASSERT_TRUE(ozla::ShowMe::Start());
+    ASSERT_GT(run.FramesUntil([&] { return loadedAt > 0; }, 60), 0) << "the stage restarts";
+    const int restart = loadedAt;
+    loadedAt = -1;
+    EXPECT_TRUE(ozla::ShowMe::Playing());
+
+    int marks = 0;
+    float alpha = 1.f;
+    const int exitFrame = run.FramesUntil([&] {
+        if (ozla::Player* p = Heroine())
+            if (auto* m = p->entity().GetComponent<ozla::ShowMeMarks>()) {
+                marks = m->marksShown();
+                alpha = p->m_PlayerPrivateProperties.m_SpriteRenderer->color().a;
+            }
+        return !ozla::ShowMe::Playing();
+    });
+    ASSERT_GT(exitFrame, 0);
+    EXPECT_EQ(run.frame() - restart + 1, solutionExit) << "the ghost reaches the exit on the solution's frame";
+    EXPECT_GT(marks, 0) << "its taps are shown";
+    EXPECT_FLOAT_EQ(alpha, ozla::ShowMeMarks::kHeroineAlpha) << "drawn as a ghost";
+    EXPECT_FALSE(ozla::AutoSaveController::SharedInstance().GetStagePassedInfo(world, stage)) << "a shown solution passes nothing";
+    EXPECT_FALSE(ozla::BestRuns::Current().BestSteps(world, stage)) << "nor sets a time";
+
+    ASSERT_GT(run.FramesUntil([&] { return loadedAt > 0; }, 60), 0) << "the stage restarts for the player";
+    run.engine().scenes().RemoveSceneLoadedListener(token);
+    EXPECT_FALSE(run.input().isPlaying());
+    run.Frames(120);
+    ozla::Player* p = Heroine();
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->isActive()) << "she waits for the player's first tap";
+    run.input().InjectTouch(9, engine::TouchAction::Down, {1500.f, 540.f});
+    run.Frames(1);
+    run.input().InjectTouch(9, engine::TouchAction::Up, {1500.f, 540.f});
+    run.Frames(1);
+    EXPECT_TRUE(p->isActive()) << "the player is in control";
+    EXPECT_EQ(p->m_PlayerPrivateProperties.m_SpriteRenderer->color().a, 1.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeWorlds, ShowMeOnStages, ::testing::Values(StageCase{1, 0}, StageCase{6, 2}, StageCase{13, 1}),
+                         [](const auto& _info) { return "Stage_" + std::to_string(_info.param.world) + "_" + std::to_string(_info.param.stage); });

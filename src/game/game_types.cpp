@@ -17,6 +17,7 @@
 #include "game/player/player_types.hpp"
 #include "game/progress/progress_records.hpp"
 #include "game/progress/progress_types.hpp"
+#include "game/ui/assist/assist_ui_types.hpp"
 #include "game/ui/credits/credits_types.hpp"
 #include "game/ui/main_menu/main_menu_types.hpp"
 #include "game/ui/screen/screen_adaptation_types.hpp"
@@ -48,6 +49,7 @@ void RegisterAllTypes() {
     RegisterCreditsTypes();
     RegisterScreenTypes();
     RegisterMainMenuTypes();
+    RegisterAssistUiTypes();
     RegisterScreenAdaptationTypes();
     RegisterDebugTypes();
 }

@@ -63,7 +63,7 @@ void RunRecorder::ExitReached() {
     if (t.m_Steps == 0) t.m_Steps = 1;
     BestRuns& store = BestRuns::Current();
     LastRunTime& last = Last();
-    last = {t.m_World, t.m_Stage, t.m_Steps, t.m_Steps, store.Offer(t)};
+    last = {t.m_World, t.m_Stage, t.m_Steps, t.m_Steps, store.Offer(t), last.serial + 1};
     if (auto best = store.BestSteps(t.m_World, t.m_Stage)) last.bestSteps = *best;
 }
 

@@ -17,6 +17,7 @@ struct LastRunTime {
     std::uint32_t steps = 0;      // this run, first tap to exit
     std::uint32_t bestSteps = 0;  // the best after this run
     bool newBest = false;
+    int serial = 0;  // counts the runs finished in this process
 };
 
 /// Records a run from the heroine's first tap to the exit (added to her then), and at the exit offers it to the

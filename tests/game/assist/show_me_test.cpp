@@ -2,10 +2,16 @@
 // the solution itself does, records nothing, and hands the stage back to the player.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/core/entity.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/input/input_system.hpp"
+#include "engine/input/replay.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/assist/game_settings.hpp"
+#include "game/assist/hazard_outlines.hpp"
 #include "game/assist/show_me.hpp"
 #include "game/assist/show_me_marks.hpp"
 #include "game/ghost/best_runs.hpp"
@@ -26,9 +32,10 @@ struct StageCase {
 
 ozla::Player* Heroine() { return ozla::LogicGame::SharedInstance ? ozla::LogicGame::SharedInstance->m_Player.get() : nullptr; }
 
-bool ExitReachedIn(int _world, int _stage) {
+// Whether a run finished since `_serial` was read, in that stage.
+bool ExitReachedIn(int _world, int _stage, int _serial) {
     const auto& last = ozla::RunRecorder::LastRun();
-    return last.world == _world && last.stage == _stage;
+    return last.serial != _serial && last.world == _world && last.stage == _stage;
 }
 
 }  // namespace
@@ -42,7 +49,8 @@ TEST_P(ShowMeOnStages, TheGhostReachesTheExitOnTheSolutionsFrameAndThePlayerTake
     {
         StageRun run(data.path());
         ASSERT_TRUE(run.Enter(world, stage, SolutionFile(world, stage, "exit")));
-        solutionExit = run.FramesUntil([&] { return ExitReachedIn(world, stage); });
+        const int serial = ozla::RunRecorder::LastRun().serial;
+        solutionExit = run.FramesUntil([&] { return ExitReachedIn(world, stage, serial); });
         ASSERT_GT(solutionExit, 0) << "the stored solution reaches the exit";
     }
     ozla_test::TempDir fresh;
@@ -94,3 +102,45 @@ TEST_P(ShowMeOnStages, TheGhostReachesTheExitOnTheSolutionsFrameAndThePlayerTake
 
 INSTANTIATE_TEST_SUITE_P(ThreeWorlds, ShowMeOnStages, ::testing::Values(StageCase{1, 0}, StageCase{6, 2}, StageCase{13, 1}),
                          [](const auto& _info) { return "Stage_" + std::to_string(_info.param.world) + "_" + std::to_string(_info.param.stage); });
+
+TEST(HighContrast, TrapsAndTheFeatherAreOutlinedOnlyWhenAsked) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        ozla_test::TempDir data;
+        StageRun run(data.path());
+        ASSERT_TRUE(ozla::GameSettings::Current().SetAssist({.m_HighContrast = on}));
+        ASSERT_TRUE(run.Enter(8, 1));  // a trap and a feather
+        run.Frames(2);
+        int rims = 0;
+        run.engine().ForEachEntity([&](engine::Entity& _e) { rims += _e.name() == "HazardOutline"; });
+        EXPECT_EQ(rims > 0, on);
+        EXPECT_EQ(ozla::HazardOutlines::lastCount(), on ? rims + 1 : 0) << "the outlines and the pit band";
+    }
+}
+
+TEST(GameSpeed, ASolutionStretchedToTheSlowerClockStillReachesTheExitInProportion) {
+    constexpr int kWorld = 3, kStage = 1;
+    const std::string stored = SolutionFile(kWorld, kStage, "exit");
+    auto frames = [&](int _percent, const std::string& _replay) {
+        ozla_test::TempDir data;
+        StageRun run(data.path());
+        EXPECT_TRUE(ozla::GameSettings::Current().SetAssist({.m_GameSpeed = _percent}));
+        EXPECT_TRUE(run.Enter(kWorld, kStage, _replay));
+        const int serial = ozla::RunRecorder::LastRun().serial;
+        return run.FramesUntil([&] { return ExitReachedIn(kWorld, kStage, serial); }, 4000);
+    };
+    const int normal = frames(100, stored);
+    ASSERT_GT(normal, 0);
+
+    // Every event moved to the frame that meets the same game time at 70 %.
+    const auto solution = engine::Replay::Load(stored);
+    ASSERT_TRUE(solution);
+    engine::Replay slow;
+    slow.SetScreenSize(solution->screenWidth(), solution->screenHeight());
+    for (const auto& ev : solution->events()) slow.Add(static_cast<std::uint32_t>(std::lround(ev.frame / 0.7)), ev.event);
+    ozla_test::TempDir folder;
+    ASSERT_TRUE(slow.Save(folder.File("slow.replay")));
+    const int slower = frames(70, folder.File("slow.replay"));
+    ASSERT_GT(slower, 0) << "the stretched solution reaches the exit at 70 %";
+    EXPECT_NEAR(slower, normal / 0.7, 2.0) << "and takes 1 / 0.7 as long";
+}

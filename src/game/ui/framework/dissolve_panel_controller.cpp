@@ -121,17 +121,17 @@ void DissolvePanelController::LoadSceneCovered(const std::string& _scene, bool _
 
 engine::Routine DissolvePanelController::HidePanel(SweepEnd _end, bool _unscaledTime) {
     m_inputHold.Take();
-    // Reduced motion: no sweep across the screen, a short fade of the whole overlay instead. The covered end of
-    // the mask is the final value, or the initial one for an inverted (revealing) overlay.
+    // Reduced motion: no sweep across the screen, a short fade of the whole overlay instead. An inverted overlay
+    // sweeps on (its final value covers the screen), a plain one sweeps off (its initial value covers it).
     const bool fade = GameSettings::Current().assist().m_ReducedMotion;
     engine::Image* image = m_material.get();
     const float alpha = image ? image->alpha() : 1.f;
-    if (fade) SetOffset(m_invertEffect ? m_initialValue : m_finalValue);
+    if (fade) SetOffset(m_invertEffect ? m_finalValue : m_initialValue);
     const float length = fade ? std::min(m_timeToDissapear, kReducedMotionFade) : m_timeToDissapear;
     float t = 0.f;
     while (t < length) {
         if (!fade) SetOffset(glm::mix(m_initialValue, m_finalValue, t / length));
-        else if (image) image->SetAlpha(alpha * (m_invertEffect ? 1.f - t / length : t / length));
+        else if (image) image->SetAlpha(alpha * (m_invertEffect ? t / length : 1.f - t / length));
         if (_unscaledTime) {
             // Real frame time, not physics steps: those stop at time scale 0 and the sweep would never end.
             co_await engine::NextFrame{};

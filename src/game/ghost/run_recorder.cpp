@@ -43,6 +43,8 @@ void RunRecorder::Begin(Player& _player) {
     r->m_track.m_Stage = stage;
     r->m_track.m_Samples.reserve(kReservedSteps);
     r->m_track.m_Inputs.reserve(256);
+    r->m_sprites.reserve(64);
+    r->m_track.m_Sprites.reserve(64);
     r->m_startStep = engine::Time::fixedStepCount();
     r->Sample();
     CurrentRef() = r;
@@ -93,18 +95,22 @@ void RunRecorder::Sample() {
     s.y = at.y;
     if (sr) {
         s.flipX = sr->flipX();
-        // The sprite changes a few times a second; look it up only then.
-        if (m_track.m_Sprites.empty() || !(sr->sprite() == m_lastSprite)) {
-            m_lastSprite = sr->sprite();
-            const std::string name = m_lastSprite.ToString();
+        // Compared in place: only a sprite never seen before in this run is copied into the table.
+        if (m_sprites.empty() || !(sr->sprite() == m_sprites[m_lastSpriteIndex])) {
             std::size_t i = 0;
-            while (i < m_track.m_Sprites.size() && m_track.m_Sprites[i] != name) ++i;
-            if (i == m_track.m_Sprites.size()) m_track.m_Sprites.push_back(name);
+            while (i < m_sprites.size() && !(m_sprites[i] == sr->sprite())) ++i;
+            if (i == m_sprites.size()) {
+                m_sprites.push_back(sr->sprite());
+                m_track.m_Sprites.push_back(sr->sprite().ToString());
+            }
             m_lastSpriteIndex = static_cast<std::uint16_t>(i);
         }
         s.sprite = m_lastSpriteIndex;
     }
-    if (m_track.m_Sprites.empty()) m_track.m_Sprites.push_back({});
+    if (m_track.m_Sprites.empty()) {
+        m_track.m_Sprites.push_back({});
+        m_sprites.push_back({});
+    }
     const auto step = static_cast<std::size_t>(engine::Time::fixedStepCount() - m_startStep);
     // One sample per step: a frame without a step keeps the last; one with several fills them with its place.
     if (m_track.m_Samples.size() > step) m_track.m_Samples[step] = s;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object.hpp"
@@ -44,7 +45,7 @@ private:
     engine::Ref<Player> m_player;
     RunTrack m_track;
     std::uint64_t m_startStep = 0;
-    engine::SpriteRef m_lastSprite;
+    std::vector<engine::SpriteRef> m_sprites;  // m_track.m_Sprites, unparsed
     std::uint16_t m_lastSpriteIndex = 0;
     bool m_done = false;
 };

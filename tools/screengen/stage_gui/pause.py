@@ -69,7 +69,8 @@ def _screens(s, ctx, flavour):
     map_button = s.button(pause, "MapButton" + tag, "pause_map", (270, -240), [gui_call("ShowConfirmPanel", True)],
                           size=(480, 110), panel=panel_name, flavour=flavour)
     map_image = s.image(map_button, "MapIcon", UI + "icon_map", pos=(-190, 4), size=(70, 70))
-    s.button(pause, "OptionsButton" + tag, "pause_options", (0, -365), [gui_call("ShowOptionsPanel", True)], size=(480, 110),
+    # Beside it, on the right, the assist section puts "show me".
+    s.button(pause, "OptionsButton" + tag, "pause_options", (-270, -365), [gui_call("ShowOptionsPanel", True)], size=(480, 110),
              panel=panel_name, flavour=flavour)
     s.set_first_button(pause, cont)
     for e in s.entities:

@@ -4,6 +4,8 @@
 #include "engine/ui/text.hpp"
 #include "game/ui/assist/assist_options_panel.hpp"
 #include "game/ui/assist/key_remap_panel.hpp"
+#include "game/ui/assist/show_me_button.hpp"
+#include "game/ui/assist/stage_time_text.hpp"
 
 namespace ozla {
 
@@ -32,6 +34,11 @@ void RegisterAssistUiTypes() {
         .Op("Listen", &K::Listen)
         .Op("RestoreDefaults", &K::RestoreDefaults)
         .Op("Refresh", &K::Refresh);
+    r.AddComponent<ShowMeButton>("ShowMeButton").Field("m_offer", &ShowMeButton::m_offer).Op("Play", &ShowMeButton::Play);
+    r.AddComponent<StageTimeText>("StageTimeText")
+        .Field("m_timeText", &StageTimeText::m_timeText)
+        .Field("m_bestText", &StageTimeText::m_bestText)
+        .Op("Refresh", &StageTimeText::Refresh);
 }
 
 }  // namespace ozla

@@ -82,24 +82,21 @@ heroine() { tail -n 2 "$WORK/trace.jsonl" 2>/dev/null | grep '}$' | tail -n 1 | 
 # Her intro over: she stands still, waiting for the first tap.
 before=""
 for _ in $(seq 40); do
-    sleep 0.5
+    sleep 1
     now=$(heroine)
     [ -n "$now" ] && [ "$now" = "$before" ] && break
     before=$now
 done
 [ -n "$before" ] || fail "no heroine in the trace"
-press space
-sleep 1
+for _ in 1 2 3; do xdotool key space; sleep 0.3; done
+sleep 0.5
 [ "$(heroine)" = "$before" ] || fail "Space still starts her: $before -> $(heroine)"
-# J starts her, J a moment later jumps (the first platform is short: she must jump soon after the start).
+# J taps: the first that lands starts her, the next ones jump (the first platform is short, so they come often).
 y0=$(echo "$before" | cut -d, -f2)
-xdotool key j
-sleep 0.2
-xdotool key j
-# The highest she gets and the furthest she runs in the next second and a half.
 y1=$y0
 x1=$(echo "$before" | cut -d, -f1)
-for _ in $(seq 30); do
+for n in $(seq 30); do
+    [ $((n % 2)) = 1 ] && [ "$n" -lt 20 ] && xdotool key j
     sleep 0.05
     now=$(heroine)
     [ -n "$now" ] || continue

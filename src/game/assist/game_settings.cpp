@@ -51,7 +51,7 @@ std::string GameSettings::FilePath() const {
 bool GameSettings::ValidSpeed(int _percent) { return _percent >= 50 && _percent <= 100 && _percent % 10 == 0; }
 
 bool GameSettings::Valid(const nlohmann::json& _doc) {
-    if (!_doc.is_object() || _doc.value("version", 0) != kVersion) return false;
+    if (!_doc.is_object() || !_doc.contains("version") || _doc["version"] != kVersion) return false;
     const auto assist = _doc.value("assist", nlohmann::json::object());
     if (!assist.is_object()) return false;
     if (assist.contains("gameSpeed") && !(assist["gameSpeed"].is_number_integer() && ValidSpeed(assist["gameSpeed"].get<int>()))) return false;

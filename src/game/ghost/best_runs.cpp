@@ -56,7 +56,7 @@ std::string BestRuns::RunPath(int _world, int _stage) const {
 }
 
 bool BestRuns::ValidTimes(const nlohmann::json& _doc) {
-    if (!_doc.is_object() || _doc.value("version", 0) != kVersion) return false;
+    if (!_doc.is_object() || !_doc.contains("version") || _doc["version"] != kVersion) return false;
     const auto stages = _doc.value("stages", nlohmann::json::object());
     if (!stages.is_object()) return false;
     for (auto it = stages.begin(); it != stages.end(); ++it) {

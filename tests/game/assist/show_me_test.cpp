@@ -17,6 +17,7 @@
 #include "game/ghost/best_runs.hpp"
 #include "game/ghost/run_recorder.hpp"
 #include "game/player/player.hpp"
+#include "game/progress/analytics_manager.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/progress/logic_game.hpp"
 #include "stage_run.hpp"
@@ -143,4 +144,26 @@ TEST(GameSpeed, ASolutionStretchedToTheSlowerClockStillReachesTheExitInProportio
     const int slower = frames(70, folder.File("slow.replay"));
     ASSERT_GT(slower, 0) << "the stretched solution reaches the exit at 70 %";
     EXPECT_NEAR(slower, normal / 0.7, 2.0) << "and takes 1 / 0.7 as long";
+}
+
+TEST(ShowMeOffer, TheHudOffersItAfterThreeDeathsUntilTheFirstTap) {
+    ozla_test::TempDir data;
+    StageRun run(data.path());
+    ASSERT_TRUE(run.Enter(1, 0));
+    run.Frames(60);
+    engine::Entity* offer = nullptr;
+    run.engine().ForEachEntity([&](engine::Entity& _e) {
+        if (_e.name() == "ShowMeOfferButton") offer = &_e;
+    });
+    ASSERT_NE(offer, nullptr) << "the stage GUI carries the offer";
+    EXPECT_FALSE(offer->activeSelf()) << "not before three deaths";
+    ASSERT_NE(ozla::AnalyticsManager::sharedInstance, nullptr);
+    ozla::AnalyticsManager::sharedInstance->SetDeads(ozla::ShowMe::kDeathsBeforeOffer);
+    run.Frames(2);
+    EXPECT_TRUE(offer->activeSelf()) << "offered after three deaths";
+    run.input().InjectTouch(9, engine::TouchAction::Down, {1500.f, 540.f});
+    run.Frames(1);
+    run.input().InjectTouch(9, engine::TouchAction::Up, {1500.f, 540.f});
+    run.Frames(2);
+    EXPECT_FALSE(offer->activeSelf()) << "gone once she runs";
 }

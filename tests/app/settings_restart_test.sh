@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The player's settings from outside: a game speed set on the assist page survives a restart (the trace shows the
-# slower time scale in a stage), and a damaged settings file is kept aside while the game starts with defaults.
+# slower time scale in a stage), reduced motion shortens the sweep into a stage to a short fade, and a damaged
+# settings file is kept aside while the game starts with defaults.
 # usage: settings_restart_test.sh OZLA
 set -u
 OZLA=$1
@@ -43,4 +44,20 @@ rm -f "$DATA/.OZLA/settings.json.bak"
 ls "$DATA/.OZLA/" | grep -q '^settings.json.corrupt-' || fail "the damaged file was not kept aside: $(ls "$DATA/.OZLA")"
 [ "$(scale "$WORK/damaged.jsonl")" = "1.0" ] || fail "defaults were not used: time scale $(scale "$WORK/damaged.jsonl")"
 grep -q "settings.json is damaged" "$WORK/damaged.log" || fail "the log does not say why"
+# New game (960, 630): frames from the press to the stage, sweeping (1 s) and with reduced motion (a 0.3 s fade).
+printf 'ozla-replay 1\nscreen 1920 1080\n120 mouse move 960 630\n120 mouse down left 960 630\n122 mouse up left 960 630\n240 end\n' >"$WORK/new.replay"
+to_stage() {
+    local dir="$WORK/motion_$1"
+    mkdir -p "$dir/.OZLA"
+    echo "{\"version\": 1, \"assist\": {\"reducedMotion\": $1}}" >"$dir/.OZLA/settings.json"
+    "$OZLA" --headless --standalone --data-dir "$dir" --scene MainMenu --replay "$WORK/new.replay" --frames 240 --trace "$dir/t.jsonl" >/dev/null 2>&1
+    python3 -c 'import json,sys
+for l in open(sys.argv[1]):
+    j = json.loads(l)
+    if any(e["kind"] == "sceneUnloaded" and e["name"] == "MainMenu" for e in j["events"]): print(j["frame"]); break' "$dir/t.jsonl"
+}
+sweep=$(to_stage false)
+fade=$(to_stage true)
+[ -n "$sweep" ] && [ -n "$fade" ] || fail "New game did not leave the menu (sweep '$sweep', fade '$fade')"
+[ $((sweep - fade)) -ge 35 ] || fail "reduced motion did not shorten the sweep: $sweep against $fade frames"
 echo PASS

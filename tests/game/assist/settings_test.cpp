@@ -1,16 +1,22 @@
 // The settings file beside the save: what survives a restart, what a damaged file leads to, and the bindings' rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/entity.hpp"
+#include "engine/core/time.hpp"
 #include "engine/io/file_system.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "game/assist/game_settings.hpp"
 #include "game/assist/safe_json_file.hpp"
+#include "game/effects/blink_image.hpp"
+#include "game/effects/blink_text.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/support/time_scale_holds.hpp"
-#include "engine/core/time.hpp"
 #include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
@@ -159,4 +165,27 @@ TEST(KeyBindings, ConflictsAreRefusedWithAReason) {
     EXPECT_EQ(read, b);
     read.RestoreDefaults();
     EXPECT_EQ(read, KeyBindings{});
+}
+
+TEST(ReducedMotion, BlinkingTextsAndImagesHoldStill) {
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "normal");
+        SettingsFolder f;
+        ASSERT_TRUE(GameSettings::Current().SetAssist({.m_ReducedMotion = reduced}));
+        ozla_test::TempDir assets;
+        engine::Engine e(engine::EngineConfig{.assetPath = assets.path(), .dataPath = f.dir.path(), .lockstep = true, .headless = true});
+        engine::Entity* icon = e.CreateEntity("Icon");
+        auto* image = icon->AddComponent<engine::Image>();
+        icon->AddComponent<ozla::BlinkImage>()->m_Velocity = 3.f;
+        engine::Entity* label = e.CreateEntity("Label");
+        auto* text = label->AddComponent<engine::Text>();
+        label->AddComponent<ozla::BlinkText>()->m_Velocity = 3.f;
+        float lowest = 1.f;
+        for (int i = 0; i < 120; ++i) {
+            e.RunFrames(1);
+            lowest = std::min({lowest, image->alpha(), text->alpha()});
+        }
+        if (reduced) EXPECT_EQ(lowest, 1.f) << "nothing pulses";
+        else EXPECT_LT(lowest, 0.5f) << "the blink shows";
+    }
 }

@@ -12,6 +12,7 @@
 #include "engine/anim/animation_system.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/platform/screen.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -79,6 +80,7 @@ bool StageSession::Open(const SessionConfig& _config, std::string& _error) {
     config.assetPath = m_config.assetsDir;
     config.dataPath = m_dataDir;
     m_engine = std::make_unique<engine::Engine>(config);
+    engine::Application::SetTouchUi(m_config.touchUi);
     engine::Statistics::Set(std::make_unique<engine::JsonLinesStatistics>(m_dataDir + "/statistics.jsonl"));
     m_input = m_engine->AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
     m_engine->AddSystem(std::make_unique<engine::PhysicsSystem>())->LoadSettingsFromAssets();

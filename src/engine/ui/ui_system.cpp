@@ -18,6 +18,8 @@ namespace {
 
 struct State {
     std::vector<Canvas*> canvases;
+    // Kept for the per-frame copy of `canvases`, so a steady frame allocates nothing.
+    std::vector<Canvas*> canvasScratch;
     std::uint64_t generation = 1;
     std::uint64_t structure = 1;
     bool inLayout = false;
@@ -90,10 +92,15 @@ void UiSystem::EnsureLayout(bool _scanTransforms) {
     if (s.inLayout) return;
     const int w = Screen::width(), h = Screen::height();
     if (!_scanTransforms && s.ensuredGeneration == s.generation && s.ensuredWidth == w && s.ensuredHeight == h) return;
-    // Copy: a layout pass never adds canvases, but an OnEnable reached through a setter could.
-    const std::vector<Canvas*> list = s.canvases;
+    // Copy: a layout pass never adds canvases, but an OnEnable reached through a setter could. The copy borrows
+    // the scratch buffer (a nested call would find it empty and use its own).
+    std::vector<Canvas*> list;
+    list.swap(s.canvasScratch);
+    list.assign(s.canvases.begin(), s.canvases.end());
     for (Canvas* c : list)
         if (c->IsAlive() && c->isRootCanvas()) c->EnsureLayout(_scanTransforms);
+    list.clear();
+    s.canvasScratch.swap(list);
     s.ensuredGeneration = s.generation;
     s.ensuredWidth = w;
     s.ensuredHeight = h;

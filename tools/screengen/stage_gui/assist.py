@@ -19,7 +19,7 @@ def add(s, ctx):
             continue
         tag = "Touch" if flavour == "touch" else "Desktop"
         gui = comp(ctx["gui"][flavour], CONTROLLERS[flavour])
-        button = s.button(panel, "ShowMeButton" + tag, "pause_show_me", (270, -365), [], size=(480, 110), panel="PausePanel" + tag,
+        button = s.button(panel, "ShowMeButton" + tag, "pause_show_me", (235, -325), [], size=(430, 108), panel="PausePanel" + tag,
                           flavour=flavour, components=[{"type": "ShowMeButton"}])
         # The pause closes first, so time runs again for the shown solution.
         _entity(s, button)["overrides"][1]["fields"]["m_OnClick"] = [call(gui, "ShowPausePanel", False),

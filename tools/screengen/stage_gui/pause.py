@@ -54,23 +54,23 @@ def _screens(s, ctx, flavour):
     def gui_call(op, arg=None):
         return call(gui, op, arg)
 
-    pause = s.panel(layer, "PausePanel" + tag, (1180, 900))
-    s.label(pause, "pause_title", size=40, colour=BODY, pos=(0, 370), box=(900, 60), outline=False)
-    title = s.label(pause, "world_1_name", size=60, colour=TITLE, pos=(0, 295), box=(1000, 90), outline=False,
+    pause = s.panel(layer, "PausePanel" + tag, (1240, 1000))
+    s.label(pause, "pause_title", size=40, colour=BODY, pos=(0, 390), box=(900, 60), outline=False)
+    title = s.label(pause, "world_1_name", size=60, colour=TITLE, pos=(0, 315), box=(1000, 90), outline=False,
                     name="PauseTitle")
-    pause_icon = s.image(pause, "PauseIcon", UI + "button_pause_normal", pos=(0, 170), size=(130, 130))
-    feather_icon = s.image(pause, "PauseFeather", UI + "hud_feather_empty", pos=(0, 170), size=(130, 130))
-    icons = _icons(s, pause, (0, 30))
+    pause_icon = s.image(pause, "PauseIcon", UI + "button_pause_normal", pos=(0, 195), size=(120, 120))
+    feather_icon = s.image(pause, "PauseFeather", UI + "hud_feather_empty", pos=(0, 195), size=(120, 120))
+    icons = _icons(s, pause, (0, 65))
     panel_name = "PausePanel" + tag
-    cont = s.button(pause, "ContinueButton" + tag, "pause_continue", (0, -110), [gui_call("ShowPausePanel", False)],
-                    size=(480, 110), panel=panel_name, flavour=flavour)
-    s.button(pause, "RetryButton" + tag, "pause_retry", (-270, -240), [gui_call("Retry")], size=(480, 110), panel=panel_name,
+    cont = s.button(pause, "ContinueButton" + tag, "pause_continue", (0, -75), [gui_call("ShowPausePanel", False)],
+                    size=(460, 108), panel=panel_name, flavour=flavour)
+    s.button(pause, "RetryButton" + tag, "pause_retry", (-235, -200), [gui_call("Retry")], size=(430, 108), panel=panel_name,
              flavour=flavour)
-    map_button = s.button(pause, "MapButton" + tag, "pause_map", (270, -240), [gui_call("ShowConfirmPanel", True)],
-                          size=(480, 110), panel=panel_name, flavour=flavour)
-    map_image = s.image(map_button, "MapIcon", UI + "icon_map", pos=(-190, 4), size=(70, 70))
+    map_button = s.button(pause, "MapButton" + tag, "pause_map", (235, -200), [gui_call("ShowConfirmPanel", True)],
+                          size=(430, 108), panel=panel_name, flavour=flavour)
+    map_image = s.image(map_button, "MapIcon", UI + "icon_map", pos=(-165, 4), size=(64, 64))
     # Beside it, on the right, the assist section puts "show me".
-    s.button(pause, "OptionsButton" + tag, "pause_options", (-270, -365), [gui_call("ShowOptionsPanel", True)], size=(480, 110),
+    s.button(pause, "OptionsButton" + tag, "pause_options", (-235, -325), [gui_call("ShowOptionsPanel", True)], size=(430, 108),
              panel=panel_name, flavour=flavour)
     s.set_first_button(pause, cont)
     for e in s.entities:
@@ -128,7 +128,8 @@ def add(s, ctx):
     # The touch pause button sits in the top-left corner, away from both halves' gesture zones' middles.
     pause_button = s.round_button(ctx["layers"]["hud"], "PauseButton", None, (-850, 430),
                                   [call(comp(ctx["gui"]["touch"], CONTROLLERS["touch"]), "ShowPausePanel", True)],
-                                  panel="Stage", flavour="touch", size=(140, 140))
+                                  panel="Stage", flavour="touch", size=(140, 140),
+                                  components=[{"type": "DissolveHUDController"}])
     for e in s.entities:
         if e["id"] == pause_button:
             e["overrides"].append({"component": "Image", "fields": {"m_Sprite": {"sprite": UI + "button_pause_normal"}}})

@@ -16,28 +16,27 @@ def add(s, ctx):
     layer = ctx["layers"]["panels"]
 
     # ---- Stage complete.
-    complete = s.panel(layer, "StageCompletePanel", (1160, 780))
-    s.label(complete, "stage_complete_title", size=64, colour=TITLE, pos=(0, 290), box=(1000, 90), outline=False)
+    complete = s.panel(layer, "StageCompletePanel", (1160, 800))
+    s.label(complete, "stage_complete_title", size=64, colour=TITLE, pos=(0, 250), box=(1000, 90), outline=False)
     # Both texts are written by the controller; their LocalizationText gives the group to look them up in.
-    world_title = s.label(complete, "world_1_name", size=52, colour=BODY, pos=(0, 160), box=(1040, 80), outline=False,
+    world_title = s.label(complete, "world_1_name", size=52, colour=BODY, pos=(0, 140), box=(1040, 80), outline=False,
                           name="WorldTitle")
-    stage_title = s.label(complete, "stage_1_0_title", size=44, colour=BODY, pos=(0, 70), box=(1040, 80), outline=False,
+    stage_title = s.label(complete, "stage_1_0_title", size=44, colour=BODY, pos=(0, 55), box=(1040, 80), outline=False,
                           name="StageTitle")
     for label in (world_title, stage_title):
         _entity(s, label)["overrides"][0]["fields"]["m_LocalizeOnStart"] = False
-    s.image(complete, "Feather", UI + "hud_feather", pos=(0, -40), size=(90, 90))
 
     def panel_call(op):
         return call(comp(complete, "StageCompletePanelController"), op)
 
-    next_button = s.button(complete, "NextButton", "stage_complete_next", (0, -160), [panel_call("LoadNextScene")],
+    next_button = s.button(complete, "NextButton", "stage_complete_next", (0, -80), [panel_call("LoadNextScene")],
                            size=(440, 116), panel="StageCompletePanel")
-    s.button(complete, "RetryButton", "stage_complete_retry", (-300, -300), [panel_call("Retry")], size=(400, 104),
+    s.button(complete, "RetryButton", "stage_complete_retry", (-240, -215), [panel_call("Retry")], size=(380, 100),
              panel="StageCompletePanel", font=40)
-    map_button = s.button(complete, "MapButton", "stage_complete_map", (300, -300),
-                          [panel_call("ReturnMapButton"), panel_call("ReturnToMap")], size=(400, 104),
+    map_button = s.button(complete, "MapButton", "stage_complete_map", (240, -215),
+                          [panel_call("ReturnMapButton"), panel_call("ReturnToMap")], size=(380, 100),
                           panel="StageCompletePanel", font=40)
-    map_icon = s.image(map_button, "MapIcon", UI + "icon_map", pos=(-150, 4), size=(64, 64))
+    map_icon = s.image(map_button, "MapIcon", UI + "icon_map", pos=(-135, 4), size=(60, 60))
     s.set_first_button(complete, next_button)
     # The dialog that carries out the return: never shown, it goes on with the story from a finished stage.
     leave = s.add("StageCompleteLeave", complete, active=False, components=[
@@ -47,7 +46,7 @@ def add(s, ctx):
     photo = s.panel(layer, "PhotoUnlockPanel", (1160, 820))
     s.label(photo, "photo_unlock_title", size=60, colour=TITLE, pos=(0, 320), box=(1000, 90), outline=False)
     s.image(photo, "PhotoFrame", UI + "photo_frame", pos=(-260, 20), size=(460, 360), preserve=False)
-    s.image(photo, "Photo", UI + "photo_locked", pos=(-260, 20), size=(400, 300))
+    photo_image = s.image(photo, "Photo", UI + "photo_0", pos=(-260, 20), size=(400, 300))
     s.image(photo, "Sparkle", UI + "sparkle", pos=(-60, 180), size=(100, 100))
     s.label(photo, "photo_unlock_text", size=40, colour=BODY, pos=(270, 20), box=(520, 300), outline=False)
     photo_continue = s.button(photo, "PhotoContinue", "photo_unlock_continue", (0, -300),
@@ -76,5 +75,6 @@ def add(s, ctx):
         {"type": "OnStartEvent", "fields": {"m_OnEnableEvent": [
             call(comp(complete, "StageCompletePanelController"), "PlayStageCompleteSound")]}}])
     _entity(s, photo).setdefault("components", []).append({"type": "PhotoUnlockPanelController", "fields": {
-        "m_stagePanel": comp(complete, "StageCompletePanelController"), "m_confirmPanel": comp(leave, "ConfirmPanelController")}})
+        "m_stagePanel": comp(complete, "StageCompletePanelController"), "m_confirmPanel": comp(leave, "ConfirmPanelController"),
+        "m_photoImage": comp(photo_image, "Image"), "m_photoSprites": [{"sprite": UI + "photo_%d" % i} for i in range(5)]}})
     return {"complete_panel": complete, "feather_panel": feather, "photo_panel": photo}

@@ -1,6 +1,7 @@
 #include "game/ui/pause/memory_sentence_controller.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include <glm/common.hpp>
 
@@ -12,7 +13,8 @@ namespace ozla {
 
 namespace {
 
-constexpr const char* kMask = "_DissolveMaskOffset";
+// Built once: a name this long would be a fresh heap string at every step.
+const std::string kMask = "_DissolveMaskOffset";
 
 }  // namespace
 

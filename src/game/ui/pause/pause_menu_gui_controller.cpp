@@ -15,6 +15,7 @@
 #include "game/ui/framework/dissolve_panel_controller.hpp"
 #include "game/ui/hud/abilities_panel_controller.hpp"
 #include "game/ui/pause/pause_menu.hpp"
+#include "game/ui/pause/pause_panel.hpp"
 #include "game/ui/pause/sentence_dissolve.hpp"
 
 namespace ozla {
@@ -307,6 +308,8 @@ void PauseMenuGUIController::ShowPausePanel(bool _value) {
     if (!IsPaused()) return;
     SetPanelShown(m_confirmPanel.get(), false);
     SetPanelShown(m_optionsPanel.get(), false);
+    if (engine::Entity* p = m_pausePanel.get())
+        if (PausePanel* screen = p->GetComponent<PausePanel>()) screen->ReleasePause();
     SetPanelShown(m_pausePanel.get(), false);
     m_panelHold.Release();
     // Back to whatever else holds the scale (a tutorial hint's slow motion), or 1.

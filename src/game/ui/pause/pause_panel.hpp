@@ -25,6 +25,9 @@ public:
     /// (1-based stage) outside the tutorial worlds. Empty without a Scenes instance or outside the catalogue.
     static std::string Title(int _world, int _stage, int _group);
 
+    /// Lets go of the pause this screen holds (it is leaving: its fade-out must not keep the game paused).
+    void ReleasePause() { m_pauseHold.Release(); }
+
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;

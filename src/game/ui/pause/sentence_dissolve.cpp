@@ -1,6 +1,7 @@
 #include "game/ui/pause/sentence_dissolve.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include <glm/common.hpp>
 
@@ -14,7 +15,8 @@ namespace ozla {
 
 namespace {
 
-constexpr const char* kMask = "_DissolveMaskOffset";
+// Built once: a name this long would be a fresh heap string at every step.
+const std::string kMask = "_DissolveMaskOffset";
 
 // Progress of a fade or dissolve of `_length` seconds at `_t`; a length of 0 (or less) is a cut to the end.
 float Fraction(float _t, float _length) { return _length > 0.f ? std::clamp(_t / _length, 0.f, 1.f) : 1.f; }

@@ -4,11 +4,21 @@
 
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
+#include "engine/ui/image.hpp"
+#include "game/progress/auto_save_controller.hpp"
 #include "game/ui/framework/panels_animation.hpp"
 #include "game/ui/main_menu/confirm_panel_controller.hpp"
 #include "game/ui/stage_end/stage_complete_panel_controller.hpp"
 
 namespace ozla {
+
+void PhotoUnlockPanelController::OnEnable() {
+    m_pause.Set(0.f);
+    // The album's photo ids follow the feathers they need: 10 gives 0, 20 gives 1, and so on.
+    const int id = AutoSaveController::SharedInstance().GetTotalFeathers() / 10 - 1;
+    engine::Image* image = m_photoImage.get();
+    if (image && id >= 0 && id < static_cast<int>(m_photoSprites.size())) image->SetSprite(m_photoSprites[static_cast<std::size_t>(id)]);
+}
 
 void PhotoUnlockPanelController::Continue() {
     if (PanelsAnimation* panel = entity().GetComponent<PanelsAnimation>(); panel && panel->IsShown()) panel->ShowPanel(true);

@@ -40,6 +40,8 @@ void RegisterStageEndTypes(engine::TypeRegistry& r) {
         .Field("m_stagePanel", &PhotoUnlockPanelController::m_stagePanel)
         .Field("m_confirmPanel", &PhotoUnlockPanelController::m_confirmPanel)
         .Field("m_option", &PhotoUnlockPanelController::m_option)
+        .Field("m_photoImage", &PhotoUnlockPanelController::m_photoImage)
+        .Field("m_photoSprites", &PhotoUnlockPanelController::m_photoSprites)
         .Op("SetOption", &PhotoUnlockPanelController::SetOption)
         .Op("Continue", &PhotoUnlockPanelController::Continue);
     r.AddComponent<FeatherUnlockPanel>("FeatherUnlockPanel").Op("AcceptButton", &FeatherUnlockPanel::AcceptButton);

@@ -155,7 +155,7 @@ TEST(StageEndRun, TheFirstStoryStageEndsOnItsPanelAndNextLoadsTheSecondOnce) {
         const char* press;  // replay lines, frames after the solution's end
     };
     const Case cases[] = {
-        {"touch", "120 touch 9 down 960 380\n122 touch 9 up 960 380\n"},
+        {"touch", "120 touch 9 down 960 460\n122 touch 9 up 960 460\n"},
         {"standalone", "120 key Return down\n122 key Return up\n"},
     };
     for (const Case& c : cases) {
@@ -190,7 +190,7 @@ TEST(StageEndRun, TheTenthStoryFeatherShowsThePhotoBeforeTheNextStage) {
                     }
         _save["total_feathers"] = n;
     };
-    StageRun run("touch", 1, 0, "feather", "140 touch 9 down 960 380\n142 touch 9 up 960 380\n260 touch 9 down 960 240\n262 touch 9 up 960 240\n",
+    StageRun run("touch", 1, 0, "feather", "140 touch 9 down 960 460\n142 touch 9 up 960 460\n260 touch 9 down 960 240\n262 touch 9 up 960 240\n",
                  seed, {200});
     const Json ui = run.Ui(200);
     EXPECT_EQ(TextAt(ui, "PhotoUnlockPanel/PhotoContinue/Label photo_unlock_continue"), "Continue");
@@ -206,7 +206,7 @@ TEST(StageEndRun, MapAfterTheLastStoryStageRecordsTheStoryAsComplete) {
                 for (Json& s : w["m_stages"]) s["passed"] = s["unlock"] = true;
         _save["m_worlds"][13]["m_stages"][7]["passed"] = false;
     };
-    StageRun run("touch", 13, 7, "exit", "120 touch 9 down 1260 240\n122 touch 9 up 1260 240\n", seed);
+    StageRun run("touch", 13, 7, "exit", "120 touch 9 down 1200 325\n122 touch 9 up 1200 325\n", seed);
     EXPECT_EQ(run.ScenesAtEnd(), (std::vector<std::string>{"Mapa"}));
     EXPECT_TRUE(run.Save()["history_complete"].get<bool>());
 }

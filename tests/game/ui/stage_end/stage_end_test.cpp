@@ -263,6 +263,31 @@ TEST(StageCompletePanel, TheMapGoesByTheStageJustPlayedAndTheLastStoryStageFinis
     }
 }
 
+TEST(PhotoUnlockPanel, ShowsTheAlbumPhotoTheStoryFeathersJustOpened) {
+    struct Case {
+        int feathers;
+        const char* photo;
+    };
+    const Case cases[] = {{10, "photo_0"}, {20, "photo_1"}, {9, "as made"}, {70, "as made"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.feathers);
+        FlowGame g({{WorldType::Tutorial, 1}, {WorldType::History, 70}});
+        for (int s = 0; s < c.feathers; ++s) Store().UpdateStageCollectableInfo(1, s, true, false);
+        engine::Entity* e = g.engine().CreateEntity("PhotoPanel");
+        e->SetActive(false);
+        auto* panel = e->AddComponent<PhotoUnlockPanelController>();
+        auto* image = e->AddComponent<engine::Image>();
+        image->SetSprite(engine::SpriteRef::Parse("sprites/ui.json#as made"));
+        panel->m_photoImage = image;
+        for (int i = 0; i < 5; ++i) panel->m_photoSprites.push_back(engine::SpriteRef::Parse("sprites/ui.json#photo_" + std::to_string(i)));
+        e->SetActive(true);
+        EXPECT_EQ(image->sprite().region, c.photo);
+        EXPECT_EQ(engine::Time::timeScale(), 0.f) << "the panel keeps the game paused";
+        e->SetActive(false);
+        EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    }
+}
+
 TEST(FeatherUnlockPanel, AcceptRunsTheHandedActionOnceAndNothingWithoutOne) {
     FlowGame g(kWorlds);
     engine::Entity* e = g.engine().CreateEntity("FeatherPanel");

@@ -76,10 +76,12 @@ void OnStageLoaded(engine::Scene& _scene) {
 
 }  // namespace
 
-std::optional<engine::Replay> ShowMe::Solution(const std::string& _stageScene) {
+std::optional<engine::Replay> ShowMe::Solution(const std::string& _stageScene, const char* _route) {
     engine::Engine* e = engine::Engine::Current();
     if (!e || _stageScene.empty()) return std::nullopt;
-    const std::string path = e->files().AssetFile("scenes/solutions/" + _stageScene + ".exit.replay");
+    const std::string path = e->files().AssetFile("scenes/solutions/" + _stageScene + "." + _route + ".replay");
+    // Only a stage that has a stored solution is shown; Replay::Load would log a missing file as an error.
+    if (!engine::FileSystem::Exists(path)) return std::nullopt;
     auto stored = engine::Replay::Load(path);
     if (!stored) return std::nullopt;
     // A solution counts frames from the first frame after the stage scene was loaded; here the scene wakes in
@@ -92,15 +94,33 @@ std::optional<engine::Replay> ShowMe::Solution(const std::string& _stageScene) {
     return shifted;
 }
 
-bool ShowMe::Start() {
+namespace {
+
+std::string RunningStageScene() {
+    engine::Engine* e = engine::Engine::Current();
+    Scenes* scenes = Scenes::sharedInstance;
+    return e && scenes ? e->scenes().NameOfBuildIndex(scenes->m_ActualScene) : std::string();
+}
+
+}  // namespace
+
+bool ShowMe::HasSolution(bool _featherRoute) {
+    engine::Engine* e = engine::Engine::Current();
+    const std::string scene = RunningStageScene();
+    return e && !scene.empty() &&
+           engine::FileSystem::Exists(e->files().AssetFile("scenes/solutions/" + scene + (_featherRoute ? ".feather" : ".exit") + ".replay"));
+}
+
+bool ShowMe::Start(bool _featherRoute) {
     State& s = S();
     Scenes* scenes = Scenes::sharedInstance;
     engine::Engine* e = engine::Engine::Current();
     if (!scenes || !e || s.phase != Phase::Idle) return false;
-    const std::string scene = e->scenes().NameOfBuildIndex(scenes->m_ActualScene);
-    auto solution = Solution(scene);
+    const std::string scene = RunningStageScene();
+    const char* route = _featherRoute ? "feather" : "exit";
+    auto solution = Solution(scene, route);
     if (!solution) {
-        engine::Log::Warning("show me: there is no stored solution for " + (scene.empty() ? std::string("this scene") : scene));
+        engine::Log::Warning(std::string("show me: there is no stored ") + route + " solution for " + (scene.empty() ? std::string("this scene") : scene));
         return false;
     }
     s.scene = scene;

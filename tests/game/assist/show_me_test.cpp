@@ -29,6 +29,7 @@ namespace {
 
 struct StageCase {
     int world, stage;
+    bool feather = false;  // the route through the feather
 };
 
 ozla::Player* Heroine() { return ozla::LogicGame::SharedInstance ? ozla::LogicGame::SharedInstance->m_Player.get() : nullptr; }
@@ -44,12 +45,13 @@ bool ExitReachedIn(int _world, int _stage, int _serial) {
 class ShowMeOnStages : public ::testing::TestWithParam<StageCase> {};
 
 TEST_P(ShowMeOnStages, TheGhostReachesTheExitOnTheSolutionsFrameAndThePlayerTakesOver) {
-    const auto [world, stage] = GetParam();
+    const auto [world, stage, feather] = GetParam();
+    const char* route = feather ? "feather" : "exit";
     ozla_test::TempDir data;
     int solutionExit = -1;
     {
         StageRun run(data.path());
-        ASSERT_TRUE(run.Enter(world, stage, SolutionFile(world, stage, "exit")));
+        ASSERT_TRUE(run.Enter(world, stage, SolutionFile(world, stage, route)));
         const int serial = ozla::RunRecorder::LastRun().serial;
         solutionExit = run.FramesUntil([&] { return ExitReachedIn(world, stage, serial); });
         ASSERT_GT(solutionExit, 0) << "the stored solution reaches the exit";
@@ -63,7 +65,7 @@ TEST_P(ShowMeOnStages, TheGhostReachesTheExitOnTheSolutionsFrameAndThePlayerTake
     const int token = run.engine().scenes().AddSceneLoadedListener([&](engine::Scene& _s, engine::LoadSceneMode) {
         if (_s.name() == scene) loadedAt = run.frame() + 1;
     });
-    ASSERT_TRUE(ozla::ShowMe::Start());
+    ASSERT_TRUE(ozla::ShowMe::Start(feather));
     ASSERT_GT(run.FramesUntil([&] { return loadedAt > 0; }, 60), 0) << "the stage restarts";
     const int restart = loadedAt;
     loadedAt = -1;
@@ -84,6 +86,7 @@ TEST_P(ShowMeOnStages, TheGhostReachesTheExitOnTheSolutionsFrameAndThePlayerTake
     EXPECT_GT(marks, 0) << "its taps are shown";
     EXPECT_FLOAT_EQ(alpha, ozla::ShowMeMarks::kHeroineAlpha) << "drawn as a ghost";
     EXPECT_FALSE(ozla::AutoSaveController::SharedInstance().GetStagePassedInfo(world, stage)) << "a shown solution passes nothing";
+    EXPECT_FALSE(ozla::AutoSaveController::SharedInstance().GetStageCollectableInfo(world, stage)) << "nor takes the feather";
     EXPECT_FALSE(ozla::BestRuns::Current().BestSteps(world, stage)) << "nor sets a time";
 
     ASSERT_GT(run.FramesUntil([&] { return loadedAt > 0; }, 60), 0) << "the stage restarts for the player";
@@ -101,8 +104,12 @@ TEST_P(ShowMeOnStages, TheGhostReachesTheExitOnTheSolutionsFrameAndThePlayerTake
     EXPECT_EQ(p->m_PlayerPrivateProperties.m_SpriteRenderer->color().a, 1.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(ThreeWorlds, ShowMeOnStages, ::testing::Values(StageCase{1, 0}, StageCase{6, 2}, StageCase{13, 1}),
-                         [](const auto& _info) { return "Stage_" + std::to_string(_info.param.world) + "_" + std::to_string(_info.param.stage); });
+INSTANTIATE_TEST_SUITE_P(ThreeWorlds, ShowMeOnStages,
+                         ::testing::Values(StageCase{1, 0}, StageCase{6, 2}, StageCase{13, 1}, StageCase{8, 1, true}),
+                         [](const auto& _info) {
+                             return "Stage_" + std::to_string(_info.param.world) + "_" + std::to_string(_info.param.stage) +
+                                    (_info.param.feather ? "_feather" : "");
+                         });
 
 TEST(HighContrast, TrapsAndTheFeatherAreOutlinedOnlyWhenAsked) {
     for (bool on : {false, true}) {

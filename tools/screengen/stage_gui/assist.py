@@ -19,11 +19,15 @@ def add(s, ctx):
             continue
         tag = "Touch" if flavour == "touch" else "Desktop"
         gui = comp(ctx["gui"][flavour], CONTROLLERS[flavour])
-        button = s.button(panel, "ShowMeButton" + tag, "pause_show_me", (235, -325), [], size=(430, 108), panel="PausePanel" + tag,
+        button = s.button(panel, "ShowMeButton" + tag, "pause_show_me", (190, -325), [], size=(340, 108), panel="PausePanel" + tag,
                           flavour=flavour, components=[{"type": "ShowMeButton"}])
+        # The route through the feather, beside it.
+        feather = s.round_button(panel, "ShowMeFeatherButton" + tag, "hud_feather", (440, -325), [], panel="PausePanel" + tag,
+                                 flavour=flavour, components=[{"type": "ShowMeButton", "fields": {"m_featherRoute": True}}],
+                                 size=(110, 118))
         # The pause closes first, so time runs again for the shown solution.
-        _entity(s, button)["overrides"][1]["fields"]["m_OnClick"] = [call(gui, "ShowPausePanel", False),
-                                                                      call(comp(button, "ShowMeButton"), "Play")]
+        for b in (button, feather):
+            _entity(s, b)["overrides"][1]["fields"]["m_OnClick"] = [call(gui, "ShowPausePanel", False), call(comp(b, "ShowMeButton"), "Play")]
         out["show_me_" + flavour] = button
 
     # The offer after three deaths, until her first tap: the component stays on, the button it shows comes and goes.

@@ -34,7 +34,10 @@ void RegisterAssistUiTypes() {
         .Op("Listen", &K::Listen)
         .Op("RestoreDefaults", &K::RestoreDefaults)
         .Op("Refresh", &K::Refresh);
-    r.AddComponent<ShowMeButton>("ShowMeButton").Field("m_offer", &ShowMeButton::m_offer).Op("Play", &ShowMeButton::Play);
+    r.AddComponent<ShowMeButton>("ShowMeButton")
+        .Field("m_offer", &ShowMeButton::m_offer)
+        .Field("m_featherRoute", &ShowMeButton::m_featherRoute)
+        .Op("Play", &ShowMeButton::Play);
     r.AddComponent<StageTimeText>("StageTimeText")
         .Field("m_timeText", &StageTimeText::m_timeText)
         .Field("m_bestText", &StageTimeText::m_bestText)

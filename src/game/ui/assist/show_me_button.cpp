@@ -9,7 +9,11 @@ namespace ozla {
 
 void ShowMeButton::Play() {
     if (m_offer) m_offer->SetActive(false);
-    ShowMe::Start();
+    ShowMe::Start(m_featherRoute);
+}
+
+void ShowMeButton::OnEnable() {
+    if (m_featherRoute && !ShowMe::HasSolution(true)) entity().SetActive(false);
 }
 
 void ShowMeButton::Update() {

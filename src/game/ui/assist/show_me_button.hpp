@@ -10,10 +10,14 @@ class ShowMeButton : public engine::Behaviour {
 public:
     /// The offer shown and hidden by this component; empty for the pause panel's button.
     engine::Ref<engine::Entity> m_offer;
+    /// Shows the route through the feather instead of the one straight to the exit.
+    bool m_featherRoute = false;
 
-    /// Plays the stored solution of the running stage.
+    /// Plays the stored solution of the running stage (its feather route when asked).
     void Play();
 
+    /// A route the stage has no stored solution for is not offered.
+    void OnEnable() override;
     void Update() override;
 };
 

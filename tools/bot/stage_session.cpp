@@ -22,6 +22,7 @@
 #include "engine/platform/statistics.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/game_types.hpp"
+#include "game/player/input_gate.hpp"
 #include "game/player/player.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/progress/exit_trigger.hpp"
@@ -241,7 +242,9 @@ void StageSession::Probe() {
         Finish(Outcome::Death);
         return;
     }
-    if (m_readyFrame < 0 && m_probe.present && !m_probe.active && !m_probe.dying && m_probe.grounded) m_readyFrame = m_frame;
+    // Ready also means the game takes her tap: a hint holding the controls at the start is not yet ready.
+    if (m_readyFrame < 0 && m_probe.present && !m_probe.active && !m_probe.dying && m_probe.grounded && !InputGate::Held())
+        m_readyFrame = m_frame;
     if (m_probe.active) {
         if (glm::distance(m_probe.position, m_anchor) > 0.05f) {
             m_anchor = m_probe.position;

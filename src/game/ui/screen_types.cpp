@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -16,6 +17,8 @@
 #include "game/ui/framework/slider_controller.hpp"
 #include "game/ui/hud/abilities_controller.hpp"
 #include "game/ui/hud/abilities_panel_controller.hpp"
+#include "game/ui/hud/hud_panel.hpp"
+#include "game/ui/hud/stage_hud_panel.hpp"
 #include "game/ui/pause/feather_pause_controller.hpp"
 #include "game/ui/pause/memory_sentence_controller.hpp"
 #include "game/ui/pause/pause_menu.hpp"
@@ -24,6 +27,8 @@
 #include "game/ui/pause/pause_panel.hpp"
 #include "game/ui/pause/sentence_dissolve.hpp"
 #include "game/ui/stage_end/histoty_complete_panel.hpp"
+#include "game/ui/tutorial/tutorial_hint_volumes.hpp"
+#include "game/ui/tutorial/tutorial_panel_controller.hpp"
 #include "game/ui/stage_end/stage_end_types.hpp"
 
 namespace ozla {
@@ -198,12 +203,48 @@ void RegisterScreens(engine::TypeRegistry& r) {
     RegisterPause(r);
 }
 
+void RegisterHints(engine::TypeRegistry& r) {
+    r.AddEnum<TutorialType>({{"Tap", 0}, {"SliceUp", 1}, {"SliceDown", 2}});
+    r.AddComponent<TutorialPanelController>("TutorialPanelController")
+        .Field("m_tutorialType", &TutorialPanelController::m_tutorialType)
+        .Field("m_startVisible", &TutorialPanelController::m_startVisible)
+        .Field("m_stopTime", &TutorialPanelController::m_stopTime)
+        .Field("m_timeToHide", &TutorialPanelController::m_timeToHide)
+        .Field("m_blockedTime", &TutorialPanelController::m_blockedTime)
+        .Field("m_timeValue", &TutorialPanelController::m_timeValue)
+        .Field("m_onStartEvents", &TutorialPanelController::m_onStartEvents)
+        .Field("m_onEndEvents", &TutorialPanelController::m_onEndEvents)
+        .Field("m_isUnblocked", &TutorialPanelController::m_isUnblocked)
+        .Op("SetVisible", &TutorialPanelController::SetVisible)
+        .Op("HideTutorialPanel", &TutorialPanelController::HideTutorialPanel)
+        .Op("StopTutorialCoroutine", &TutorialPanelController::StopTutorialCoroutine)
+        .Op("StartSequence", &TutorialPanelController::StartSequence)
+        .Op("EndSequence", &TutorialPanelController::EndSequence)
+        .Op("StopTime", &TutorialPanelController::StopTime)
+        .Op("SetIsUnblocked", &TutorialPanelController::SetIsUnblocked);
+    r.AddComponent<TutorialHintVolumes>("TutorialHintVolumes")
+        .Field("m_jumpHint", &TutorialHintVolumes::m_jumpHint)
+        .Field("m_doubleJumpHint", &TutorialHintVolumes::m_doubleJumpHint)
+        .Field("m_wallJumpHint", &TutorialHintVolumes::m_wallJumpHint)
+        .Field("m_climbHint", &TutorialHintVolumes::m_climbHint)
+        .Field("m_duckHint", &TutorialHintVolumes::m_duckHint);
+    r.AddComponent<StageHUDPanel>("StageHUDPanel")
+        .Field("m_pauseButton", &StageHUDPanel::m_pauseButton)
+        .Field("m_PanelsAnimation", &StageHUDPanel::m_PanelsAnimation);
+    r.AddComponent<HudPanel>("HudPanel")
+        .Field("m_LivesText", &HudPanel::m_LivesText)
+        .Field("m_LevelText", &HudPanel::m_LevelText)
+        .Field("m_snowflakesText", &HudPanel::m_snowflakesText)
+        .Op("NextScene", &HudPanel::NextScene);
+}
+
 }  // namespace
 
 void RegisterScreenTypes() {
     auto& r = engine::TypeRegistry::Get();
     RegisterFramework(r);
     RegisterScreens(r);
+    RegisterHints(r);
     RegisterStageEndTypes(r);
 }
 

@@ -224,18 +224,27 @@ TEST(StageEndRun, AHundredPercentSaveReachesCongratsWhoseOkWaitsThenLeadsToTheMe
         _save["history_complete"] = _save["congrats_has_showed"] = _save["game_100x100_complete"] = true;
         _save["game_100x100_complete_has_showed"] = false;
     };
-    // A tap 3 s into the scene is too early; one 5 s in goes back to the menu.
-    StageRun run("touch", 1, 0, "exit", "180 touch 9 down 960 205\n182 touch 9 up 960 205\n300 touch 9 down 960 205\n302 touch 9 up 960 205\n",
-                 seed, {170});
-    EXPECT_EQ(run.Count("sceneLoaded:Congrats"), 1);
-    EXPECT_EQ(run.Count("sound:EndPanel"), 0);
-    const int entered = run.FirstFrame("sceneLoaded:Congrats");
-    ASSERT_GT(entered, 0);
-    ASSERT_LT(entered, run.solutionEnd() + 60) << "the press times below count on it";
-    const int menu = run.FirstFrame("sceneLoaded:MainMenu");
-    EXPECT_GT(menu, run.solutionEnd() + 300) << "the early tap did nothing";
-    EXPECT_EQ(run.ScenesAtEnd(), (std::vector<std::string>{"MainMenu"}));
-    EXPECT_TRUE(run.Save()["game_100x100_complete_has_showed"].get<bool>());
+    struct Case {
+        const char* flavour;
+        const char* presses;  // 3 s into the scene, too early; then 5 s in
+    };
+    const Case cases[] = {
+        {"touch", "180 touch 9 down 960 205\n182 touch 9 up 960 205\n300 touch 9 down 960 205\n302 touch 9 up 960 205\n"},
+        {"standalone", "180 key Return down\n182 key Return up\n300 key Return down\n302 key Return up\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flavour);
+        StageRun run(c.flavour, 1, 0, "exit", c.presses, seed);
+        EXPECT_EQ(run.Count("sceneLoaded:Congrats"), 1);
+        EXPECT_EQ(run.Count("sound:EndPanel"), 0);
+        const int entered = run.FirstFrame("sceneLoaded:Congrats");
+        ASSERT_GT(entered, 0);
+        ASSERT_LT(entered, run.solutionEnd() + 60) << "the press times below count on it";
+        const int menu = run.FirstFrame("sceneLoaded:MainMenu");
+        EXPECT_GT(menu, run.solutionEnd() + 300) << "the early tap did nothing";
+        EXPECT_EQ(run.ScenesAtEnd(), (std::vector<std::string>{"MainMenu"}));
+        EXPECT_TRUE(run.Save()["game_100x100_complete_has_showed"].get<bool>());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/ui/framework/dissolve_panel_controller.hpp"
 
+#include <algorithm>
+
 #include <glm/common.hpp>
 
 #include "engine/core/engine.hpp"
@@ -7,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/image.hpp"
+#include "game/assist/game_settings.hpp"
 #include "game/player/player.hpp"
 #include "game/progress/logic_game.hpp"
 #include "game/progress/scenes.hpp"
@@ -118,10 +121,17 @@ void DissolvePanelController::LoadSceneCovered(const std::string& _scene, bool _
 
 engine::Routine DissolvePanelController::HidePanel(SweepEnd _end, bool _unscaledTime) {
     m_inputHold.Take();
-    const float length = m_timeToDissapear;
+    // Reduced motion: no sweep across the screen, a short fade of the whole overlay instead. An inverted overlay
+    // sweeps on (its final value covers the screen), a plain one sweeps off (its initial value covers it).
+    const bool fade = GameSettings::Current().assist().m_ReducedMotion;
+    engine::Image* image = m_material.get();
+    const float alpha = image ? image->alpha() : 1.f;
+    if (fade) SetOffset(m_invertEffect ? m_finalValue : m_initialValue);
+    const float length = fade ? std::min(m_timeToDissapear, kReducedMotionFade) : m_timeToDissapear;
     float t = 0.f;
     while (t < length) {
-        SetOffset(glm::mix(m_initialValue, m_finalValue, t / length));
+        if (!fade) SetOffset(glm::mix(m_initialValue, m_finalValue, t / length));
+        else if (image) image->SetAlpha(alpha * (m_invertEffect ? t / length : 1.f - t / length));
         if (_unscaledTime) {
             // Real frame time, not physics steps: those stop at time scale 0 and the sweep would never end.
             co_await engine::NextFrame{};
@@ -132,6 +142,7 @@ engine::Routine DissolvePanelController::HidePanel(SweepEnd _end, bool _unscaled
         }
     }
     SetOffset(m_finalValue);
+    if (fade && image) image->SetAlpha(alpha);
     if (_end.toScene) {
         // Input comes back before the new scene replaces this one (and the overlay with it).
         m_inputHold.Release();

@@ -371,6 +371,7 @@ int RenderSystem::Impl::DrawScreenQuads(int _width, int _height) {
 void RenderSystem::OnRender() {
     m_stats = {};
     Impl& im = *m_impl;
+    TextureCache::AdoptDecodes();
     if (!hasGL()) {
         im.screenQuads.clear();
         return;

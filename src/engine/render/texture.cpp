@@ -144,6 +144,21 @@ std::optional<DecodedImage> DecodeFile(const std::string& _path) {
     if (!bytes) return std::nullopt;
     return ImageDecoder::Decode(*bytes);
 }
+
+// Decoded images wait in memory for their GL upload; this many decode at once.
+constexpr std::size_t kDecodesInFlight = 3;
+
+// Starts queued decodes ahead while fewer than kDecodesInFlight are started and not yet made into textures.
+void StartQueuedDecodes() {
+    std::size_t started = 0;
+    for (const auto& [key, p] : Cache().pending) started += p.image.valid() ? 1 : 0;
+    for (auto& [key, p] : Cache().pending) {
+        if (started >= kDecodesInFlight) return;
+        if (p.image.valid()) continue;
+        p.image = std::async(std::launch::async, [path = p.path] { return DecodeFile(path); });
+        ++started;
+    }
+}
 }  // namespace
 
 bool TextureCache::IsCached(const std::string& _path, Texture::Filter _filter) {
@@ -175,19 +190,27 @@ void TextureCache::Prefetch(const std::vector<std::pair<std::string, Texture::Fi
     for (Job& j : jobs) {
         auto it = Cache().pending.find(CacheKey(j.path, j.filter));
         if (it == Cache().pending.end()) continue;
-        j.image = std::move(it->second.image);
+        if (it->second.image.valid()) {
+            j.image = std::move(it->second.image);
+            ++ahead;
+        }
         Cache().pending.erase(it);
-        ++ahead;
     }
     if (ahead == 0 && jobs.size() < 2) return;  // one image gains nothing from a thread; Load decodes it
-    for (Job& j : jobs) {
-        if (j.image.valid()) continue;
-        j.image = std::async(std::launch::async, [path = j.path] { return DecodeFile(path); });
-    }
+    // A few decodes at a time: each decoded image is held until GL has its copy, and a scene's images all at
+    // once (a 32 MB sheet and four 8 MB backdrops) were the run's memory peak.
+    auto start = [&](std::size_t _i) {
+        if (_i < jobs.size() && !jobs[_i].image.valid())
+            jobs[_i].image = std::async(std::launch::async, [path = jobs[_i].path] { return DecodeFile(path); });
+    };
+    for (std::size_t i = 0; i < kDecodesInFlight; ++i) start(i);
     // GL belongs to this thread: textures are made here as the decodes come in. A failed decode is left to Load,
     // which logs it and draws the checker.
-    for (Job& j : jobs) {
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        Job& j = jobs[i];
+        start(i);
         std::optional<DecodedImage> image = j.image.get();
+        start(i + kDecodesInFlight);
         if (!image) continue;
         Cache().byPath[CacheKey(j.path, j.filter)] = FromPixels(image->width, image->height, image->rgba.data(), j.filter, j.path);
     }
@@ -201,16 +224,18 @@ void TextureCache::DecodeAhead(const std::vector<std::pair<std::string, Texture:
     for (const auto& image : _images) {
         const std::string key = CacheKey(image.first, image.second);
         if (IsCached(image.first, image.second) || Cache().pending.count(key)) continue;
-        Cache().pending[key] = {std::async(std::launch::async, [path = image.first] { return DecodeFile(path); }), image.first, image.second};
+        Cache().pending[key] = {{}, image.first, image.second};
     }
+    StartQueuedDecodes();
 }
 
 std::size_t TextureCache::DecodesAhead() { return Cache().pending.size(); }
 
 void TextureCache::AdoptDecodes() {
     if (gl::ContextGeneration() == 0) return;
+    StartQueuedDecodes();
     for (auto it = Cache().pending.begin(); it != Cache().pending.end(); ++it) {
-        if (it->second.image.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        if (!it->second.image.valid() || it->second.image.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
         std::optional<DecodedImage> image = it->second.image.get();
         const std::string path = it->second.path;
         const Texture::Filter filter = it->second.filter;
@@ -229,7 +254,7 @@ std::shared_ptr<Texture> TextureCache::Load(const std::string& _path, Texture::F
     std::string why = "cannot read the file";
     std::optional<DecodedImage> image;
     if (auto ahead = Cache().pending.find(key); ahead != Cache().pending.end()) {
-        image = ahead->second.image.get();
+        if (ahead->second.image.valid()) image = ahead->second.image.get();
         Cache().pending.erase(ahead);
     }
     // A failed decode ahead is done again here for its reason.

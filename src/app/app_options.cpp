@@ -33,6 +33,8 @@ std::string AppUsage() {
            "  --dump-ui N:FILE        after frame N, write every active UI element as JSON (repeatable)\n"
            "  --print-save            print the deciphered save of the data folder as JSON, then exit\n"
            "  --seed-save FILE        write the plain JSON progress document FILE as the save (enciphered), then go on\n"
+           "  --autopilot PLAN        play by itself from a JSON plan: press buttons, play the stored stage solutions\n"
+           "                          (for the playthrough test; docs/observing.md)\n"
            "  --help                  this text\n"
            "exit status: 0 when the asked work was done, 1 when it failed at run time, 2 for a wrong command line\n";
 }
@@ -89,6 +91,9 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& _args,
             }
         } else if (a == "--print-save") {
             o.printSave = true;
+        } else if (a == "--autopilot") {
+            if (!need(i, 1)) return std::nullopt;
+            o.autopilot = _args[++i];
         } else if (a == "--seed-save") {
             if (!need(i, 1)) return std::nullopt;
             o.seedSave = _args[++i];

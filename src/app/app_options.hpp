@@ -26,6 +26,7 @@ struct AppOptions {
     std::string traceFile;
     bool printSave = false;
     std::string seedSave;
+    std::string autopilot;  // --autopilot: a plan file
 };
 
 /// Parses argv; on a bad argument answers nullopt and sets `_error`.

@@ -2,6 +2,7 @@
 #include "app/frame_stats.hpp"
 
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -10,6 +11,7 @@
 #include <emscripten.h>
 #endif
 
+#include "app/autopilot.hpp"
 #include "app/data_folder.hpp"
 #include "app/exit_codes.hpp"
 #include "app/stage_check.hpp"
@@ -53,6 +55,7 @@ struct FrameLoop {
     engine::InputSystem* input;
     FrameStats& stats;
     RunObservers& observers;
+    Autopilot* autopilot = nullptr;  // --autopilot
     Clock::time_point last = Clock::now();
     Clock::time_point frameStart = last;
     int frame = 1;
@@ -75,6 +78,7 @@ struct FrameLoop {
         if (stats.isOpen()) stats.EndFrame();
         last = now;
         observers.AfterFrame(engine, frame);
+        if (autopilot) autopilot->AfterFrame(engine, frame);
         if (frame == 1 && options.stageWorld >= 0) CheckStagePlayable(engine, options.stageWorld, options.stageIndex);
         ++frame;
         return true;
@@ -84,6 +88,7 @@ struct FrameLoop {
     int Finish() {
         if (input->isRecording()) input->StopRecording();
         if (!observers.Finish()) engine::Application::ReportFailure("the observing switches could not finish their files");
+        if (std::string why; autopilot && !autopilot->Finish(why)) engine::Application::ReportFailure("autopilot: " + why);
         if (screenshotsAsked < options.screenshots.size())
             engine::Application::ReportFailure("the game quit before every screenshot was taken");
         if (const std::string& failure = engine::Application::failure(); !failure.empty()) {
@@ -234,7 +239,19 @@ int RunApp(const AppOptions& _o) {
         }
         render->SetFinishFrames(true);
     }
-    auto* loop = new FrameLoop{_o, engine, render, input, stats, observers};
+    OZLA_KEPT_FOR_THE_LOOP std::optional<Autopilot> autopilot;
+    if (!_o.autopilot.empty()) {
+        std::string error;
+        const std::optional<std::string> text = engine::FileSystem::ReadFile(_o.autopilot);
+        const nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        std::optional<AutopilotPlan> plan = text ? AutopilotPlan::Parse(doc, error) : std::nullopt;
+        if (!plan) {
+            std::fprintf(stderr, "ozla: --autopilot %s: %s\n", _o.autopilot.c_str(), text ? error.c_str() : "cannot be read");
+            return kExitUsage;
+        }
+        autopilot.emplace(std::move(*plan));
+    }
+    auto* loop = new FrameLoop{_o, engine, render, input, stats, observers, autopilot ? &*autopilot : nullptr};
     observers.BeforeFirstFrame(engine);
 #ifdef __EMSCRIPTEN__
     // 0 fps: the browser's animation frames, as vsync on the desktop.

@@ -17,8 +17,11 @@
 #include "game/player/player_types.hpp"
 #include "game/progress/progress_records.hpp"
 #include "game/progress/progress_types.hpp"
+#include "game/ui/album/album_types.hpp"
 #include "game/ui/credits/credits_types.hpp"
+#include "game/ui/extras/extras_types.hpp"
 #include "game/ui/main_menu/main_menu_types.hpp"
+#include "game/ui/map/map_types.hpp"
 #include "game/ui/screen/screen_adaptation_types.hpp"
 #include "game/ui/screen_types.hpp"
 
@@ -48,6 +51,9 @@ void RegisterAllTypes() {
     RegisterCreditsTypes();
     RegisterScreenTypes();
     RegisterMainMenuTypes();
+    RegisterMapTypes();
+    RegisterExtrasTypes();
+    RegisterAlbumTypes();
     RegisterScreenAdaptationTypes();
     RegisterDebugTypes();
 }

@@ -342,7 +342,8 @@ std::vector<TrialRecord> RunTrials(const std::vector<std::pair<SessionConfig, st
     if (_runs.empty()) return {};
     const SessionConfig& first = _runs.front().first;
     const bool alike = std::all_of(_runs.begin(), _runs.end(), [&](const auto& _r) {
-        return _r.first.assetsDir == first.assetsDir && (_r.first.world >= 0) == (first.world >= 0) && _r.first.verbose == first.verbose;
+        return _r.first.assetsDir == first.assetsDir && (_r.first.world >= 0) == (first.world >= 0) && _r.first.verbose == first.verbose &&
+               _r.first.touchUi == first.touchUi;
     });
     // Runs of one asset folder start alike up to their stage; a base that failed changes nothing but speed.
     if (alike && _runs.size() > 1)

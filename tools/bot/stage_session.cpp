@@ -12,6 +12,7 @@
 #include "engine/anim/animation_system.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/platform/screen.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -21,6 +22,7 @@
 #include "engine/platform/statistics.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/game_types.hpp"
+#include "game/player/input_gate.hpp"
 #include "game/player/player.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/progress/exit_trigger.hpp"
@@ -83,6 +85,7 @@ bool StageSession::OpenEngine(const SessionConfig& _config, std::string& _error)
     config.assetPath = m_config.assetsDir;
     config.dataPath = m_dataDir;
     m_engine = std::make_unique<engine::Engine>(config);
+    engine::Application::SetTouchUi(m_config.touchUi);
     engine::Statistics::Set(std::make_unique<engine::JsonLinesStatistics>(m_dataDir + "/statistics.jsonl"));
     m_input = m_engine->AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
     m_engine->AddSystem(std::make_unique<engine::PhysicsSystem>())->LoadSettingsFromAssets();
@@ -100,7 +103,8 @@ bool StageSession::OpenEngine(const SessionConfig& _config, std::string& _error)
 bool StageSession::Enter(const SessionConfig& _config, std::string& _error) { return LoadStage(_config, _error) && StartReplay(_error); }
 
 bool StageSession::LoadStage(const SessionConfig& _config, std::string& _error) {
-    if (!m_engine || m_entered || (_config.world >= 0) != (m_config.world >= 0) || _config.assetsDir != m_config.assetsDir) {
+    if (!m_engine || m_entered || (_config.world >= 0) != (m_config.world >= 0) || _config.assetsDir != m_config.assetsDir ||
+        _config.touchUi != m_config.touchUi) {
         _error = "the session cannot enter this stage";
         return false;
     }
@@ -267,7 +271,9 @@ void StageSession::Probe() {
         Finish(Outcome::Death);
         return;
     }
-    if (m_readyFrame < 0 && m_probe.present && !m_probe.active && !m_probe.dying && m_probe.grounded) m_readyFrame = m_frame;
+    // Ready also means the game takes her tap: a hint holding the controls at the start is not yet ready.
+    if (m_readyFrame < 0 && m_probe.present && !m_probe.active && !m_probe.dying && m_probe.grounded && !InputGate::Held())
+        m_readyFrame = m_frame;
     if (m_probe.active) {
         if (glm::distance(m_probe.position, m_anchor) > 0.05f) {
             m_anchor = m_probe.position;

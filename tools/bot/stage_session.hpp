@@ -42,6 +42,8 @@ struct SessionConfig {
     /// A replay file to play from the first frame, as `ozla --replay` does; empty for injected actions.
     std::string replayFile;
     bool verbose = false;
+    /// The screens' flavour, as `ozla --touch` (true) or `--standalone` (false) sets it.
+    bool touchUi = false;
 };
 
 /// What the heroine was doing at the end of the last frame.

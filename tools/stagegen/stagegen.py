@@ -85,6 +85,8 @@ def finish_document(stage):
         e["id"] = remap[e["id"]]
         for comp in e.get("components", []):
             _rebind(comp.get("fields", {}), remap)
+    # The stage GUI (pause, sentences, HUD, stage-end panels) last, so no other entity's id moves.
+    ents.append({"id": len(ents) + 1, "name": "StageGUI", "template": "templates/stage_gui.json"})
 
 
 def _rebind(value, remap):

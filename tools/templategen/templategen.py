@@ -113,7 +113,7 @@ def death_ball():
     return {"entities": [
         {"id": 1, "name": "DeathBall", "active": False, "components": [
             {"type": "SpriteRenderer", "fields": {"m_Sprite": {"sprite": "sprites/common.json#death_ball"}, "m_SortingOrder": 40}},
-            {"type": "DeathMovement", "fields": {"m_TimeUp": 1.0, "m_TimeStandBye": 0.1, "m_GoToPlayerTime": 1.0,
+            {"type": "DeathMovement", "fields": {"m_TimeUp": 0.45, "m_TimeStandBye": 0.05, "m_GoToPlayerTime": 0.5,
                                                  "m_FirstTranslationDistance": 1.0, "m_Particles": ref(2, "ParticleSystem")}}]},
         trail]}
 

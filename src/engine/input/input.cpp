@@ -78,6 +78,10 @@ bool Input::anyKeyDown() {
     const InputState* s = State();
     return s && s->anyKeyDown();
 }
+bool Input::focusLostThisFrame() {
+    const InputState* s = State();
+    return s && s->focusLost();
+}
 
 bool Input::GetButton(GamepadButton _b, int _pad) {
     const InputState* s = State();

@@ -47,6 +47,8 @@ public:
     static bool anyKey();
     /// Some key went down this frame.
     static bool anyKeyDown();
+    /// The window lost the focus or the app went to the background this frame.
+    static bool focusLostThisFrame();
 
     /// The button is held on pad `_pad`, or on any pad when `_pad` is -1.
     static bool GetButton(GamepadButton _button, int _pad = -1);

@@ -50,6 +50,7 @@ void InputState::Advance(const std::vector<InputEvent>& _events, double _now) {
     m_mouseUp.fill(false);
     m_keysDown.reset();
     m_keysUp.reset();
+    m_focusLost = false;
     for (Pad& p : m_pads) {
         p.down.reset();
         p.up.reset();
@@ -296,6 +297,7 @@ void InputState::ApplyPad(const InputEvent& _e) {
 }
 
 void InputState::ApplyFocusLost() {
+    m_focusLost = true;
     // Whatever still waited happened before the focus went; the cancels below supersede it.
     m_heldOver.clear();
     m_blocked.clear();

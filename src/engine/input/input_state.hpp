@@ -40,6 +40,8 @@ public:
     bool KeyUp(KeyCode _key) const;
     bool anyKey() const { return m_keys.any(); }
     bool anyKeyDown() const { return m_keysDown.any(); }
+    /// The window lost the focus (or the app went to the background) this frame.
+    bool focusLost() const { return m_focusLost; }
     /// `_pad` -1 means any pad; other values out of range answer false.
     bool Button(GamepadButton _button, int _pad = -1) const;
     bool ButtonDown(GamepadButton _button, int _pad = -1) const;
@@ -53,6 +55,7 @@ public:
     static constexpr std::size_t kMaxHeldOver = 4096;
 
 private:
+    bool m_focusLost = false;
     static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
     static constexpr std::size_t kButtons = static_cast<std::size_t>(GamepadButton::Count);
     using KeyBits = std::bitset<kKeys>;

@@ -1,6 +1,8 @@
 #include "engine/ui/event_system.hpp"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <cmath>
 
 #include "engine/core/log.hpp"
@@ -29,16 +31,26 @@ Entity* ParentOf(Entity* _e) {
 template <class T, class F>
 bool Execute(Entity* _e, F&& _fn) {
     if (!_e || !_e->IsAlive()) return false;
-    std::vector<Ref<Component>> targets;
+    // The first few on the stack: a drag sends an event every frame, and an entity rarely has more handlers.
+    constexpr std::size_t kInline = 8;
+    std::array<Ref<Component>, kInline> first;
+    std::size_t count = 0;
+    std::vector<Ref<Component>> more;
     for (const auto& c : _e->components()) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (b && b->isActiveAndEnabled() && dynamic_cast<T*>(c.get())) targets.emplace_back(c.get());
+        if (!b || !b->isActiveAndEnabled() || !dynamic_cast<T*>(c.get())) continue;
+        if (count < kInline) first[count] = c.get();
+        else more.emplace_back(c.get());
+        ++count;
     }
     // Handlers may destroy things; refs drop whatever went away meanwhile.
-    for (auto& r : targets)
-        if (Component* c = r.get())
+    auto run = [&](const Ref<Component>& _r) {
+        if (Component* c = _r.get())
             if (T* t = dynamic_cast<T*>(c)) _fn(*t);
-    return !targets.empty();
+    };
+    for (std::size_t i = 0; i < std::min(count, kInline); ++i) run(first[i]);
+    for (const Ref<Component>& r : more) run(r);
+    return count > 0;
 }
 
 // Runs the handler on the first entity from `_e` upwards that has one; answers that entity.
@@ -122,8 +134,19 @@ void EventSystem::SetPointerEnter(PointerEventData& _p, Entity* _newEnter) {
     Entity* old = _p.pointerEnter.get();
     if (old == _newEnter) return;
     // Only the part of the hierarchy that changed hears about it.
-    std::vector<Entity*> newChain;
-    for (Entity* e = _newEnter; e; e = ParentOf(e)) newChain.push_back(e);
+    // The chain on the stack when it is not deeper than UIs get: a finger dragged across buttons enters one
+    // after another, frame after frame.
+    constexpr std::size_t kInline = 32;
+    std::array<Entity*, kInline> shallow{};
+    std::vector<Entity*> deep;
+    std::size_t depth = 0;
+    for (Entity* e = _newEnter; e; e = ParentOf(e), ++depth) {
+        if (depth == kInline) deep.assign(shallow.begin(), shallow.end());
+        if (depth < kInline) shallow[depth] = e;
+        else deep.push_back(e);
+    }
+    Entity* const* chainBegin = depth <= kInline ? shallow.data() : deep.data();
+    const std::span<Entity* const> newChain(chainBegin, depth);
     Entity* common = nullptr;
     for (Entity* e = old; e && !common; e = ParentOf(e))
         if (std::find(newChain.begin(), newChain.end(), e) != newChain.end()) common = e;

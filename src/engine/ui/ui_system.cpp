@@ -25,6 +25,11 @@ struct State {
     // What the last full check saw; rect reads between changes then cost a comparison.
     std::uint64_t ensuredGeneration = 0;
     int ensuredWidth = 0, ensuredHeight = 0;
+    // Reused lists, so a frame that moves a scrolled view or casts a ray allocates nothing.
+    std::vector<Canvas*> ensureList;
+    bool ensuring = false;
+    std::vector<Canvas*> rayOrder;
+    bool casting = false;
 };
 
 State& S() {
@@ -90,10 +95,16 @@ void UiSystem::EnsureLayout(bool _scanTransforms) {
     if (s.inLayout) return;
     const int w = Screen::width(), h = Screen::height();
     if (!_scanTransforms && s.ensuredGeneration == s.generation && s.ensuredWidth == w && s.ensuredHeight == h) return;
-    // Copy: a layout pass never adds canvases, but an OnEnable reached through a setter could.
-    const std::vector<Canvas*> list = s.canvases;
+    // Copy: a layout pass never adds canvases, but an OnEnable reached through a setter could. A nested call
+    // (none is known) takes a copy of its own instead of the reused list.
+    std::vector<Canvas*> own;
+    std::vector<Canvas*>& list = s.ensuring ? own : s.ensureList;
+    const bool outer = !s.ensuring;
+    s.ensuring = true;
+    list.assign(s.canvases.begin(), s.canvases.end());
     for (Canvas* c : list)
         if (c->IsAlive() && c->isRootCanvas()) c->EnsureLayout(_scanTransforms);
+    if (outer) s.ensuring = false;
     s.ensuredGeneration = s.generation;
     s.ensuredWidth = w;
     s.ensuredHeight = h;
@@ -101,20 +112,28 @@ void UiSystem::EnsureLayout(bool _scanTransforms) {
 
 Graphic* UiSystem::Raycast(glm::vec2 _screen) {
     EnsureLayout(false);
-    std::vector<Canvas*> order;
-    for (Canvas* c : S().canvases)
+    State& s = S();
+    std::vector<Canvas*> own;
+    std::vector<Canvas*>& order = s.casting ? own : s.rayOrder;
+    const bool outer = !s.casting;
+    s.casting = true;
+    order.clear();
+    for (Canvas* c : s.canvases)
         if (c->IsAlive() && c->isActiveAndEnabled() && c->isRootCanvas()) order.push_back(c);
-    // Highest sorting order first; among equals the one drawn last (switched on last) is on top.
-    std::stable_sort(order.begin(), order.end(), [](const Canvas* _a, const Canvas* _b) { return _a->sortingOrder() > _b->sortingOrder(); });
-    for (std::size_t i = 0; i < order.size(); ++i) {
+    // Highest sorting order first; among equals the one drawn last (switched on last) is on top. An insertion
+    // sort keeps equals in order without the buffer a stable sort takes; there are a handful of canvases.
+    for (std::size_t i = 1; i < order.size(); ++i)
+        for (std::size_t j = i; j > 0 && order[j - 1]->sortingOrder() < order[j]->sortingOrder(); --j) std::swap(order[j - 1], order[j]);
+    Graphic* hit = nullptr;
+    for (std::size_t i = 0; i < order.size() && !hit; ++i) {
         // Within one sorting order walk from the last switched on.
         std::size_t j = i;
         while (j + 1 < order.size() && order[j + 1]->sortingOrder() == order[i]->sortingOrder()) ++j;
-        for (std::size_t k = j + 1; k-- > i;)
-            if (Graphic* g = RaycastNode(order[k]->entity(), _screen, {}, false)) return g;
+        for (std::size_t k = j + 1; k-- > i && !hit;) hit = RaycastNode(order[k]->entity(), _screen, {}, false);
         i = j;
     }
-    return nullptr;
+    if (outer) s.casting = false;
+    return hit;
 }
 
 bool UiSystem::IsFingerOverUi(int _fingerId) {

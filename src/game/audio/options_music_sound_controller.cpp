@@ -23,11 +23,12 @@ void OptionsMusicSoundController::UpdateSoundValue() {
     if (SoundManager::SharedInstance && m_soundSlider) SoundManager::SharedInstance->ChangeVolume(m_soundSlider->value());
 }
 
-// The game stands still while the options are open.
-void OptionsMusicSoundController::OnEnable() { engine::Time::SetTimeScale(0.f); }
+// The game stands still while the options are open. A hold, not a set scale: closing them under the pause
+// screen must leave the game paused.
+void OptionsMusicSoundController::OnEnable() { m_pauseHold.Set(0.f); }
 
 void OptionsMusicSoundController::OnDisable() {
-    engine::Time::SetTimeScale(1.f);
+    m_pauseHold.Release();
     AutoSaveController& store = AutoSaveController::SharedInstance();
     if (engine::Slider* s = m_musicSlider.get()) store.UpdateMusicVolumeInfo(s->value(), true);
     if (engine::Slider* s = m_soundSlider.get()) store.UpdateSoundVolumeInfo(s->value(), true);

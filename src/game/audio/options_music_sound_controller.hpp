@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object.hpp"
+#include "game/support/time_scale_holds.hpp"
 
 namespace engine {
 class Slider;
@@ -34,6 +35,9 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    TimeScaleHolds::Hold m_pauseHold;
 };
 
 }  // namespace ozla

@@ -247,12 +247,27 @@ void Scenes::UpdateActualStageInfo(int _lastWorld, int _lastStage) {
     AutoSaveController& store = Store();
     const int stage = _lastStage - w->initialScene();
     store.UpdateStagePassedInfo(_lastWorld, stage, true, false);
-    if (!LevelProperties::RecolectableFlag) return;
     // False: this stage's feather was already recorded, so nothing was counted.
-    if (!store.UpdateStageCollectableInfo(_lastWorld, stage, true, false)) return;
-    const int feathers = store.GetTotalFeathers();
-    if (WorldTypeOf(_lastWorld) == WorldType::History && feathers > 0 && feathers % 10 == 0) m_photoUnlock = true;
-    if (feathers == 50 && store.GetTotalFeathersDeruzeBox() == 90) store.UpdateComplete100x100(true, true);
+    if (LevelProperties::RecolectableFlag && store.UpdateStageCollectableInfo(_lastWorld, stage, true, false)) {
+        const int feathers = store.GetTotalFeathers();
+        if (WorldTypeOf(_lastWorld) == WorldType::History && feathers > 0 && feathers % 10 == 0) m_photoUnlock = true;
+    }
+    // Asked on every pass, not only with a new feather: a save that already holds every feather without the mark
+    // (the old counting never set it) is complete from its next stage on.
+    if (!store.GetGame100x100Complete() && AllFeathersCollected()) store.UpdateComplete100x100(true, true);
+}
+
+bool Scenes::AllFeathersCollected() const {
+    // Every stage of the catalogue, tutorials included: the store's two counters split the feathers otherwise.
+    const AutoSaveController& store = AutoSaveController::SharedInstance();
+    bool any = false;
+    for (int w = 0; w < static_cast<int>(m_InfoScenes.size()); ++w) {
+        for (int s = 0; s < m_InfoScenes[w].totalScenes(); ++s) {
+            if (!store.GetStageCollectableInfo(w, s)) return false;
+            any = true;
+        }
+    }
+    return any;
 }
 
 void Scenes::NextScene(bool _returnToMap) {
@@ -277,7 +292,10 @@ void Scenes::NextScene(bool _returnToMap) {
         return;
     }
     if (_returnToMap) {
-        if (typeNext == WorldType::DeruzeBox) ReturnToDeruzeBox();
+        // The last story stage finishes the story whichever way the player leaves it.
+        if (typeLeft != WorldType::DeruzeBox && typeNext == WorldType::DeruzeBox) Store().UpdateCompleteHistory(true, true);
+        // Back to where the stage just passed was chosen from, not where the next one lies.
+        if (typeLeft == WorldType::DeruzeBox) ReturnToDeruzeBox();
         else ReturnToMap(next, 0);
         return;
     }

@@ -74,6 +74,8 @@ public:
     std::vector<bool> GetScenePowers(int _world, int _scene) const;
     /// The world's kind as the save record holds it (the catalogue's when the record lacks the world).
     WorldType WorldTypeOf(int _world) const;
+    /// Whether the save has the feather of every stage of the catalogue (the game complete at 100 %).
+    bool AllFeathersCollected() const;
 
     // ---- Flow ----
     /// Goes on after a stage passed (UpdateStagesInfo first); ignored while a stage scene unloads.

@@ -163,21 +163,46 @@ TEST(Feathers, EveryTenthStoryFeatherUnlocksAPhotoAndExtraFeathersNever) {
     EXPECT_FALSE(g.scenes().PhotoUnlock());
 }
 
-TEST(Feathers, CompletionIsRecordedWhenTheSecondCountReachesItsValue) {
-    for (const bool storyLast : {true, false}) {
-        SCOPED_TRACE(storyLast ? "the 50th story feather comes last" : "the 90th extra feather comes last");
+TEST(Feathers, CompletionIsEveryFeatherOfTheCatalogueWhateverTheOrder) {
+    // The tutorial feather counts with the extra ones, so the two counters never read 50 and 90 at the end.
+    struct Case {
+        const char* name;
+        bool tutorialFeather;
+        int last;  // world whose last feather comes last
+        bool complete;
+    };
+    const Case cases[] = {
+        {"the last story feather comes last", true, 1, true},
+        {"the last extra feather comes last", true, 2, true},
+        {"the tutorial feather comes last", true, 0, true},
+        {"the tutorial feather missing", false, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         FlowGame g({{WorldType::Tutorial, 1}, {WorldType::History, 50}, {WorldType::DeruzeBox, 90}});
+        if (c.tutorialFeather && c.last != 0) Pass(g, 0, 0, true);
         for (int s = 0; s < 49; ++s) Pass(g, 1, s, true);
         for (int s = 0; s < 89; ++s) Pass(g, 2, s, true);
-        if (storyLast) Pass(g, 2, 89, true);
-        else Pass(g, 1, 49, true);
-        EXPECT_FALSE(Store().GetGame100x100Complete());
-        if (storyLast) Pass(g, 1, 49, true);
-        else Pass(g, 2, 89, true);
+        if (c.last != 1) Pass(g, 1, 49, true);
+        if (c.last != 2) Pass(g, 2, 89, true);
+        EXPECT_FALSE(Store().GetGame100x100Complete()) << "one feather short";
+        if (c.last == 0 && c.tutorialFeather) Pass(g, 0, 0, true);
+        if (c.last == 1) Pass(g, 1, 49, true);
+        if (c.last == 2) Pass(g, 2, 89, true);
+        EXPECT_EQ(Store().GetGame100x100Complete(), c.complete);
+        EXPECT_EQ(g.scenes().AllFeathersCollected(), c.complete);
+        // The file's counters stay as they were: the story and everything else.
         EXPECT_EQ(Store().GetTotalFeathers(), 50);
-        EXPECT_EQ(Store().GetTotalFeathersDeruzeBox(), 90);
-        EXPECT_TRUE(Store().GetGame100x100Complete());
+        EXPECT_EQ(Store().GetTotalFeathersDeruzeBox(), c.tutorialFeather ? 91 : 90);
     }
+}
+
+TEST(Feathers, ASaveWithEveryFeatherButNoMarkIsCompleteAfterItsNextStage) {
+    FlowGame g({{WorldType::Tutorial, 1}, {WorldType::History, 2}});
+    for (const auto& [w, s] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{1, 1}}) Store().UpdateStageCollectableInfo(w, s, true, false);
+    ASSERT_FALSE(Store().GetGame100x100Complete());
+    Pass(g, 1, 0, false);
+    EXPECT_TRUE(Store().GetGame100x100Complete());
 }
 
 }  // namespace

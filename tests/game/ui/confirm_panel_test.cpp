@@ -21,10 +21,12 @@ class FeatherPanelProbe : public ozla::PauseMenuGUIController {
 public:
     void StartDissolveHud() override {}
     bool ShowFeatherUnlockPanel(bool _value, std::function<void()> _onAccept) override {
+        if (!hasPanel) return false;
         shown = _value;
         accept = std::move(_onAccept);
         return true;
     }
+    bool hasPanel = true;
     bool shown = false;
     std::function<void()> accept;
 };
@@ -67,7 +69,9 @@ TEST(ConfirmPanel, APendingPhotoIsShownFirstOnlyWhenAPanelCanTakeIt) {
     for (const bool withPanel : {true, false}) {
         SCOPED_TRACE(withPanel ? "with the feather panel" : "without a panel");
         Stage stage(1);
-        FeatherPanelProbe* gui = withPanel ? stage.game.engine().CreateEntity("PauseGui")->AddComponent<FeatherPanelProbe>() : nullptr;
+        // The probe stands in for the stage's own GUI, which has the panel.
+        FeatherPanelProbe* gui = stage.game.engine().CreateEntity("PauseGui")->AddComponent<FeatherPanelProbe>();
+        gui->hasPanel = withPanel;
         ozla::Scenes::sharedInstance->SetPhotoUnlock(true);
         stage.dialog->ReturnToMap();
         EXPECT_FALSE(ozla::Scenes::sharedInstance->PhotoUnlock());

@@ -43,8 +43,9 @@ bool IsFinal(const std::string& _scene) {
     return std::find(finals.begin(), finals.end(), _scene) != finals.end();
 }
 
-SessionConfig Playback(const StageEntry& _s, Goal _goal, const std::string& _file) {
+SessionConfig Playback(const StageEntry& _s, Goal _goal, const std::string& _file, bool _touch) {
     SessionConfig c;
+    c.touchUi = _touch;
     c.assetsDir = Assets();
     c.world = _s.world;
     c.stage = _s.stage;
@@ -61,14 +62,14 @@ struct GameRun {
     bool feather = false;
 };
 
-GameRun PlayInTheGame(const StageEntry& _s, const std::string& _file) {
+GameRun PlayInTheGame(const StageEntry& _s, const std::string& _file, bool _touch) {
     GameRun out;
     const auto replay = engine::Replay::Load(_file);
     if (!replay) return out;
     ozla_test::TempDir data;
     const std::string cmd = std::string("'") + OZLA_BOT_GAME + "' --headless --assets '" + Assets() + "' --data-dir '" + data.path() +
                             "' --stage " + std::to_string(_s.world) + ' ' + std::to_string(_s.stage) + " --replay '" + _file + "' --frames " +
-                            std::to_string(replay->frameCount() + 60) + " > /dev/null 2>&1";
+                            std::to_string(replay->frameCount() + 60) + (_touch ? " --touch" : " --standalone") + " > /dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) return out;
     std::ifstream in(data.File("statistics.jsonl"));
     std::string line;
@@ -84,8 +85,14 @@ GameRun PlayInTheGame(const StageEntry& _s, const std::string& _file) {
     return out;
 }
 
+// The stage GUI differs by flavour (a pause button on touch screens only), and neither may take a tap the
+// solution needs: every stage is played in both.
 class StageSolutionTest : public ::testing::TestWithParam<StageEntry> {
 protected:
+    virtual bool Touch() const { return false; }
+    void ExitSolutionReachesTheExit();
+    void FeatherSolutionReachesTheExit();
+
     // The stored file, or a skip (a failure for a stage marked final) when there is none.
     std::string SolutionOrSkip(const char* _goal) {
         const std::string path = SolutionPath(OZLA_BOT_SOLUTIONS, GetParam().scene, _goal);
@@ -102,15 +109,20 @@ TEST(StageCatalogue, ListsTheStagesToCheck) {
     EXPECT_FALSE(ReadCatalogue(Assets(), error).empty()) << error;
 }
 
-TEST_P(StageSolutionTest, ExitSolutionReachesTheExitAndRepeatsBitForBit) {
+class StageSolutionTouchTest : public StageSolutionTest {
+protected:
+    bool Touch() const override { return true; }
+};
+
+void StageSolutionTest::ExitSolutionReachesTheExit() {
     const std::string path = SolutionOrSkip("exit");
     if (path.empty()) GTEST_SKIP() << "no stored exit solution for " << GetParam().scene << " yet (ozla-bot --stage " << GetParam().world << ' '
                                    << GetParam().stage << " --write)";
     std::vector<glm::vec2> first, second;
-    const TrialRecord a = RunTrial(Playback(GetParam(), Goal::Exit, path), {}, &first);
+    const TrialRecord a = RunTrial(Playback(GetParam(), Goal::Exit, path, Touch()), {}, &first);
     ASSERT_EQ(a.result(), Outcome::Goal) << path << " ends in " << OutcomeName(a.result()) << " at frame " << a.endFrame << " at (" << a.x
                                           << ", " << a.y << ")";
-    const TrialRecord b = RunTrial(Playback(GetParam(), Goal::Exit, path), {}, &second);
+    const TrialRecord b = RunTrial(Playback(GetParam(), Goal::Exit, path, Touch()), {}, &second);
     ASSERT_EQ(b.result(), Outcome::Goal);
     EXPECT_EQ(a.exitFrame, b.exitFrame);
     ASSERT_EQ(first.size(), second.size());
@@ -118,22 +130,22 @@ TEST_P(StageSolutionTest, ExitSolutionReachesTheExitAndRepeatsBitForBit) {
     // Bit for bit: the same floats, not merely close ones.
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(glm::vec2)), 0) << "the heroine's path differs between two runs";
 
-    const GameRun game = PlayInTheGame(GetParam(), path);
+    const GameRun game = PlayInTheGame(GetParam(), path, Touch());
     EXPECT_TRUE(game.levelEnd) << "ozla --stage " << GetParam().world << ' ' << GetParam().stage << " --replay " << path << " does not finish the stage";
     EXPECT_EQ(game.deaths, 0);
 }
 
-TEST_P(StageSolutionTest, FeatherSolutionReachesTheExitWithTheFeather) {
+void StageSolutionTest::FeatherSolutionReachesTheExit() {
     const auto has = SceneHasFeather(Assets(), GetParam().scene);
     ASSERT_TRUE(has.has_value()) << "the scene of " << GetParam().scene << " cannot be read";
     if (!*has) GTEST_SKIP() << GetParam().scene << " has no feather";
     const std::string path = SolutionOrSkip("feather");
     if (path.empty()) GTEST_SKIP() << "no stored feather solution for " << GetParam().scene << " yet";
-    const TrialRecord r = RunTrial(Playback(GetParam(), Goal::Feather, path), {});
+    const TrialRecord r = RunTrial(Playback(GetParam(), Goal::Feather, path, Touch()), {});
     EXPECT_EQ(r.result(), Outcome::Goal) << path << " ends in " << OutcomeName(r.result()) << " at frame " << r.endFrame;
     EXPECT_TRUE(r.featherTaken);
 
-    const GameRun game = PlayInTheGame(GetParam(), path);
+    const GameRun game = PlayInTheGame(GetParam(), path, Touch());
     EXPECT_TRUE(game.levelEnd) << "ozla --stage " << GetParam().world << ' ' << GetParam().stage << " --replay " << path << " does not finish the stage";
     EXPECT_EQ(game.deaths, 0);
     // Tutorial feathers are never recorded, so only other worlds report it.
@@ -142,6 +154,19 @@ TEST_P(StageSolutionTest, FeatherSolutionReachesTheExitWithTheFeather) {
     }
 }
 
+TEST_P(StageSolutionTest, ExitSolutionReachesTheExitAndRepeatsBitForBit) { ExitSolutionReachesTheExit(); }
+TEST_P(StageSolutionTest, FeatherSolutionReachesTheExitWithTheFeather) { FeatherSolutionReachesTheExit(); }
+TEST_P(StageSolutionTouchTest, ExitSolutionReachesTheExitAndRepeatsBitForBit) { ExitSolutionReachesTheExit(); }
+TEST_P(StageSolutionTouchTest, FeatherSolutionReachesTheExitWithTheFeather) { FeatherSolutionReachesTheExit(); }
+
+std::string ParamName(const ::testing::TestParamInfo<StageEntry>& _info) {
+    std::string name = _info.param.scene;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(CatalogueTouch, StageSolutionTouchTest, ::testing::ValuesIn(Stages()), ParamName);
 INSTANTIATE_TEST_SUITE_P(Catalogue, StageSolutionTest, ::testing::ValuesIn(Stages()),
                          [](const ::testing::TestParamInfo<StageEntry>& _info) {
                              std::string name = _info.param.scene;
@@ -150,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, StageSolutionTest, ::testing::ValuesIn(Stage
                              return name;
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StageSolutionTest);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StageSolutionTouchTest);
 
 // The bot's verify plays many runs forked from one engine set-up, and the runs of a stage from one load of it:
 // each run must be exactly the run a fresh process makes, down to the last float of the record.
@@ -160,7 +186,7 @@ TEST(StageSolutionRuns, ForkedFromOneLoadTheyMatchFreshRuns) {
         if (s.world != stages.front().world) continue;  // one world's stages: shared loads, several of them
         for (const Goal g : {Goal::Exit, Goal::Feather}) {
             const std::string path = SolutionPath(OZLA_BOT_SOLUTIONS, s.scene, GoalName(g));
-            if (std::filesystem::exists(path)) runs.emplace_back(Playback(s, g, path), std::vector<Action>{});
+            if (std::filesystem::exists(path)) runs.emplace_back(Playback(s, g, path, false), std::vector<Action>{});
         }
     }
     if (runs.size() < 2) GTEST_SKIP() << "fewer than two stored solutions";

@@ -1,0 +1,139 @@
+// The stage GUI over a running stage: a frame of Stage_1_0 with its GUI (compare with BM_PlaygroundFrame in the same
+// run), heap allocations per frame while a memory sentence dissolves (target 0), and entering a stage with its GUI
+// (target 3 ms CPU). Uses the build's asset folder (bin/assets next to this program).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "alloc_counter.hpp"
+#include "engine/anim/animation_system.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/physics/physics_system.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/render/render_system.hpp"
+#include "game/game_types.hpp"
+#include "game/player/player.hpp"
+#include "game/progress/analytics_manager.hpp"
+#include "game/progress/scenes.hpp"
+#include "game/ui/pause/pause_menu_gui_controller.hpp"
+#include "game/ui/pause/sentence_dissolve.hpp"
+
+namespace {
+
+// A headless game as `ozla --headless --stage 1 0` runs it (touch flavour), the stage entered.
+struct StageRun {
+    std::unique_ptr<engine::Engine> engine;
+    engine::InputSystem* input = nullptr;
+
+    StageRun() {
+        engine::Log::SetEcho(false);
+        ozla::RegisterAllTypes();
+        engine::Screen::SetSize(1920, 1080);
+        engine::Application::SetTouchUi(true);
+        const std::string data = (std::filesystem::temp_directory_path() / "ozla-bench-stage-gui").string();
+        engine = std::make_unique<engine::Engine>(engine::EngineConfig{.dataPath = data, .lockstep = true, .headless = true});
+        input = engine->AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
+        engine->AddSystem(std::make_unique<engine::PhysicsSystem>())->LoadSettingsFromAssets();
+        engine->AddSystem(std::make_unique<engine::AnimationSystem>());
+        engine->AddSystem(engine::AudioSystem::Create({.sink = engine::AudioSettings::Null}));
+        engine->AddSystem(engine::RenderSystem::Create({.mode = engine::RenderSettings::Null}));
+        engine->scenes().LoadScene("ThingsToLoad");
+    }
+    bool Enter(int _world, int _stage) {
+        if (!ozla::Scenes::sharedInstance || !ozla::Scenes::sharedInstance->LoadWorld(_world, _stage)) return false;
+        engine->RunFrames(2);
+        return ozla::PauseMenuGUIController::sharedInstance != nullptr;
+    }
+    void Tap() {
+        input->InjectTouch(5, engine::TouchAction::Down, {1500, 540});
+        engine->RunFrames(1);
+        input->InjectTouch(5, engine::TouchAction::Up, {1500, 540});
+        engine->RunFrames(1);
+    }
+    bool Running() const {
+        engine::Entity* e = engine->FindWithTag("Player");
+        auto* p = e ? e->GetComponent<ozla::Player>() : nullptr;
+        return p && p->isActive();
+    }
+};
+
+// Like the playground frame: she runs along her first platform; the first sentence is on screen.
+void BM_StageFrameWithGui(benchmark::State& _state) {
+    auto run = std::make_unique<StageRun>();
+    auto start = [&] {
+        if (!run->Enter(1, 0)) return false;
+        run->engine->RunFrames(70);  // her intro ends; the first sentence fades in
+        run->Tap();
+        return run->Running();
+    };
+    if (!start()) {
+        _state.SkipWithError("Stage_1_0 did not start with its GUI");
+        return;
+    }
+    long long frames = 0;
+    for (auto _ : _state) {
+        run->engine->RunFrames(1);
+        // Restart before she reaches the end of her first platforms, outside the timing.
+        if (++frames % 20 == 0) {
+            _state.PauseTiming();
+            if (ozla::AnalyticsManager* a = ozla::AnalyticsManager::sharedInstance) a->SetDeads(0);
+            start();
+            _state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_StageFrameWithGui)->Unit(benchmark::kMicrosecond);
+
+// Heap allocations per frame while the first sentence dissolves (it starts 9.5 s into the stage).
+void BM_SentenceDissolveAllocations(benchmark::State& _state) {
+    for (auto _ : _state) {
+        _state.PauseTiming();
+        StageRun run;
+        if (!run.Enter(1, 0)) {
+            _state.SkipWithError("Stage_1_0 has no GUI");
+            return;
+        }
+        // For comparison: the same stage while the sentence stands still on screen.
+        run.engine->RunFrames(5 * 60);
+        const long long idle = BenchAllocationCount();
+        run.engine->RunFrames(30);
+        _state.counters["allocs_per_frame_idle"] = static_cast<double>(BenchAllocationCount() - idle) / 30.0;
+        run.engine->RunFrames(4 * 60 + 6);
+        ozla::SentenceDissolve* d = ozla::PauseMenuGUIController::sharedInstance->GetSentenceDissolve();
+        if (!d || !d->m_start) {
+            _state.SkipWithError("no dissolve runs at 9.6 s");
+            return;
+        }
+        _state.ResumeTiming();
+        const long long before = BenchAllocationCount();
+        run.engine->RunFrames(30);
+        const long long after = BenchAllocationCount();
+        _state.counters["allocs_per_frame"] = static_cast<double>(after - before) / 30.0;
+        _state.counters["still_dissolving"] = d->m_start ? 1.0 : 0.0;
+    }
+}
+BENCHMARK(BM_SentenceDissolveAllocations)->Iterations(3)->Unit(benchmark::kMicrosecond);
+
+// Entering a stage through the scene flow with its GUI: LoadWorld and the stage's first frame, CPU time.
+void BM_EnterStageWithGui(benchmark::State& _state) {
+    StageRun run;
+    ozla::Scenes* scenes = ozla::Scenes::sharedInstance;
+    if (!scenes) {
+        _state.SkipWithError("no ThingsToLoad scene in the build's asset folder");
+        return;
+    }
+    const int world = static_cast<int>(_state.range(0));
+    for (auto _ : _state) {
+        // Outside a frame the scenes load at once; the stage's first frame runs every Start.
+        scenes->LoadWorld(world, 0);
+        run.engine->RunFrames(1);
+    }
+    if (!ozla::PauseMenuGUIController::sharedInstance) _state.SkipWithError("the stage came up without its GUI");
+}
+BENCHMARK(BM_EnterStageWithGui)->Arg(0)->Arg(1)->Arg(14)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,241 @@
+#include "app/autopilot.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/ui_dump.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/input/key_code.hpp"
+#include "engine/input/replay.hpp"
+#include "engine/io/file_system.hpp"
+#include "engine/platform/screen.hpp"
+
+namespace ozla {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool Glob(const char* _pattern, const char* _text) {
+    if (*_pattern == '\0') return *_text == '\0';
+    if (*_pattern == '*') return Glob(_pattern + 1, _text) || (*_text && Glob(_pattern, _text + 1));
+    return *_text && *_pattern == *_text && Glob(_pattern + 1, _text + 1);
+}
+bool Glob(const std::string& _pattern, const std::string& _text) { return Glob(_pattern.c_str(), _text.c_str()); }
+
+bool Pressable(const Json& _el) {
+    return _el["interactable"].is_boolean() && _el["interactable"].get<bool>() && _el["raycastTarget"] != Json(false) &&
+           (!_el["alpha"].is_number() || _el["alpha"].get<double>() > 0.9);
+}
+
+// A movement this long (pixels) makes a touch a swipe rather than a tap.
+constexpr float kSwipeDistance = 30.f;
+
+// The solutions are touches: taps jump, vertical swipes climb and duck. With keys only they become Space and the
+// up and down arrows, pressed on the frame the touch would have been read as that gesture.
+engine::Replay AsKeys(const engine::Replay& _touches) {
+    struct Finger {
+        glm::vec2 down{0.f};
+        bool swiped = false;
+    };
+    Finger fingers[engine::kMaxFingers];
+    std::vector<engine::ReplayEvent> keys;
+    auto key = [&keys](std::uint32_t _frame, bool _down, engine::KeyCode _k) {
+        keys.push_back({_frame, engine::InputEvent::Key(_down, static_cast<int>(_k))});
+    };
+    for (const engine::ReplayEvent& e : _touches.events()) {
+        const int id = e.event.id;
+        if (id < 0 || id >= engine::kMaxFingers) continue;
+        Finger& f = fingers[id];
+        switch (e.event.type) {
+        case engine::InputEventType::TouchDown: f = {e.event.position, false}; break;
+        case engine::InputEventType::TouchMove:
+        case engine::InputEventType::TouchUp: {
+            const float dy = e.event.position.y - f.down.y;
+            if (!f.swiped && std::abs(dy) >= kSwipeDistance) {
+                f.swiped = true;
+                const auto k = dy > 0 ? engine::KeyCode::UpArrow : engine::KeyCode::DownArrow;
+                key(e.frame, true, k);
+                key(e.frame + 1, false, k);
+            } else if (e.event.type == engine::InputEventType::TouchUp && !f.swiped) {
+                // A tap: the jump key goes down where the finger did, and up where it lifted.
+                key(e.frame > 0 ? e.frame - 1 : 0, true, engine::KeyCode::Space);
+                key(e.frame, false, engine::KeyCode::Space);
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& _a, const auto& _b) { return _a.frame < _b.frame; });
+    engine::Replay out;
+    for (auto& k : keys) out.Add(k.frame, k.event);
+    out.SetEndFrame(std::max(_touches.frameCount(), keys.empty() ? 0u : keys.back().frame + 1));
+    return out;
+}
+
+}  // namespace
+
+std::optional<AutopilotPlan> AutopilotPlan::Parse(const nlohmann::json& _doc, std::string& _error) {
+    AutopilotPlan plan;
+    try {
+        if (!_doc.is_object()) throw std::runtime_error("a plan is a JSON object");
+        const std::string input = _doc.value("input", std::string("touch"));
+        if (input == "keys") plan.input = Input::Keys;
+        else if (input != "touch") throw std::runtime_error("\"input\" is \"touch\" or \"keys\"");
+        plan.solutions = _doc.value("solutions", plan.solutions);
+        if (_doc.contains("routes")) plan.routes = _doc["routes"].get<std::vector<std::string>>();
+        plan.settleFrames = std::max(1, _doc.value("settle_frames", plan.settleFrames));
+        plan.stallFrames = std::max(60, _doc.value("stall_frames", plan.stallFrames));
+        if (const auto end = _doc.find("end"); end != _doc.end()) {
+            plan.endScene = end->value("scene", std::string());
+            plan.endAfter = end->value("after", std::string());
+        }
+        for (const auto& r : _doc.value("rules", nlohmann::json::array())) {
+            Rule rule;
+            rule.scene = r.at("scene").get<std::string>();
+            rule.press = r.at("press").get<std::string>();
+            rule.last = r.value("pick", std::string("first")) == "last";
+            rule.times = r.value("times", -1);
+            plan.rules.push_back(std::move(rule));
+        }
+    } catch (const std::exception& e) {
+        _error = e.what();
+        return std::nullopt;
+    }
+    return plan;
+}
+
+void Autopilot::AfterFrame(engine::Engine& _engine, int _frame) {
+    if (m_done) return;
+    auto* input = _engine.GetSystem<engine::InputSystem>();
+    if (!input) return;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (it->frame <= _frame) {
+            it->apply(*input);
+            it = m_pending.erase(it);
+        } else ++it;
+    }
+
+    std::set<std::string> loaded;
+    for (engine::Scene* s : _engine.scenes().AllScenes()) loaded.insert(s->name());
+    for (const std::string& name : loaded) {
+        if (m_loaded.count(name)) continue;
+        m_lastProgress = _frame;
+        m_seen.insert(name);
+        StartStage(_engine, name, _frame);
+    }
+    m_loaded = std::move(loaded);
+
+    if (!m_plan.endScene.empty() && m_loaded.count(m_plan.endScene) && (m_plan.endAfter.empty() || m_seen.count(m_plan.endAfter))) {
+        m_done = true;
+        engine::Log::Info("autopilot: reached " + m_plan.endScene + " after " + std::to_string(m_stagesPlayed) + " stages");
+        engine::Application::Quit();
+        return;
+    }
+    if (input->isPlaying()) {
+        m_lastProgress = _frame;
+        return;
+    }
+    if (_frame < m_busyUntil) return;
+    if (PressSomething(_engine, _frame)) return;
+    if (_frame - m_lastProgress > m_plan.stallFrames) {
+        std::string scenes;
+        for (const auto& s : m_loaded) scenes += " " + s;
+        m_stall = "stalled at frame " + std::to_string(_frame) + " with nothing to press in:" + scenes;
+        engine::Log::Error("autopilot: " + m_stall);
+        m_done = true;
+        engine::Application::Quit();
+    }
+}
+
+bool Autopilot::StartStage(engine::Engine& _engine, const std::string& _scene, int _frame) {
+    for (const std::string& route : m_plan.routes) {
+        const std::string path = _engine.files().assetPath() + "/" + m_plan.solutions + "/" + _scene + "." + route + ".replay";
+        if (!engine::FileSystem::Exists(path)) continue;
+        std::optional<engine::Replay> replay = engine::Replay::Load(path);
+        if (!replay) continue;
+        auto* input = _engine.GetSystem<engine::InputSystem>();
+        input->StartPlayback(m_plan.input == AutopilotPlan::Input::Keys ? AsKeys(*replay) : std::move(*replay));
+        ++m_stagesPlayed;
+        engine::Log::Info("autopilot: frame " + std::to_string(_frame) + ": playing " + _scene + " (" + route + ")");
+        return true;
+    }
+    return false;
+}
+
+bool Autopilot::PressSomething(engine::Engine& _engine, int _frame) {
+    const Json ui = UiDump::Capture(_engine);
+    for (AutopilotPlan::Rule& rule : m_plan.rules) {
+        if (rule.times == 0) continue;
+        if (std::none_of(m_loaded.begin(), m_loaded.end(), [&](const std::string& _s) { return Glob(rule.scene, _s); })) continue;
+        const Json* match = nullptr;
+        for (const Json& el : ui["elements"]) {
+            if (!Glob(rule.press, el["path"].get<std::string>()) || !Pressable(el)) continue;
+            match = &el;
+            if (!rule.last) break;
+        }
+        if (!match) continue;
+        const std::string path = (*match)["path"].get<std::string>();
+        if (path != m_candidate) {
+            m_candidate = path;
+            m_candidateSince = _frame;
+        }
+        if (_frame - m_candidateSince < m_plan.settleFrames) return true;
+        Press(*_engine.GetSystem<engine::InputSystem>(), *match, ui, _frame);
+        if (m_plan.input == AutopilotPlan::Input::Touch || ui["selected"] == (*match)["path"]) {
+            if (rule.times > 0) --rule.times;
+            m_candidate.clear();
+            m_lastProgress = _frame;
+        }
+        return true;
+    }
+    m_candidate.clear();
+    return false;
+}
+
+void Autopilot::Press(engine::InputSystem& _input, const Json& _element, const Json& _ui, int _frame) {
+    const glm::vec2 at{_element["center"][0].get<float>(), _element["center"][1].get<float>()};
+    if (m_plan.input == AutopilotPlan::Input::Touch) {
+        const int finger = m_finger;
+        m_finger = m_finger == 30 ? 20 : m_finger + 1;
+        _input.InjectTouch(finger, engine::TouchAction::Down, at);
+        Schedule(_frame + 2, [finger, at](engine::InputSystem& _in) { _in.InjectTouch(finger, engine::TouchAction::Up, at); });
+        m_busyUntil = _frame + 20;
+        engine::Log::Info("autopilot: frame " + std::to_string(_frame) + ": tap " + _element["path"].get<std::string>());
+        return;
+    }
+    // Keys only: move the selection towards the button, then accept it.
+    engine::KeyCode key = engine::KeyCode::Return;
+    if (_ui["selected"] != _element["path"]) {
+        key = engine::KeyCode::DownArrow;
+        for (const Json& el : _ui["elements"]) {
+            if (el["path"] != _ui["selected"]) continue;
+            const float dx = at.x - el["center"][0].get<float>(), dy = at.y - el["center"][1].get<float>();
+            if (std::abs(dx) > std::abs(dy)) key = dx > 0 ? engine::KeyCode::RightArrow : engine::KeyCode::LeftArrow;
+            else key = dy > 0 ? engine::KeyCode::UpArrow : engine::KeyCode::DownArrow;
+        }
+    } else {
+        engine::Log::Info("autopilot: frame " + std::to_string(_frame) + ": accept " + _element["path"].get<std::string>());
+    }
+    _input.InjectKey(key, true);
+    Schedule(_frame + 2, [key](engine::InputSystem& _in) { _in.InjectKey(key, false); });
+    m_busyUntil = _frame + 12;
+}
+
+bool Autopilot::Finish(std::string& _why) const {
+    if (!m_stall.empty()) {
+        _why = m_stall;
+        return false;
+    }
+    if (!m_done && !m_plan.endScene.empty()) {
+        _why = "the run ended before " + m_plan.endScene + " was reached";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ozla

@@ -1,0 +1,65 @@
+#include "game/ui/pause/pause_menu_gui_controller_mobile.hpp"
+
+#include "engine/core/entity.hpp"
+#include "engine/core/log.hpp"
+#include "engine/ui/button.hpp"
+#include "game/progress/scenes.hpp"
+#include "game/ui/framework/dissolve_hud_controller.hpp"
+#include "game/ui/hud/abilities_panel_controller.hpp"
+
+namespace ozla {
+
+void PauseMenuGUIControllerMobile::OnEnable() { PauseMenuGUIController::OnEnable(); }
+
+void PauseMenuGUIControllerMobile::Start() {
+    if (const Scenes* s = Scenes::sharedInstance) {
+        const auto at = s->ActualLevel();
+        // The very first stage grants none of the three.
+        if (at.first == 0 && at.second == 0)
+            for (auto* e : {m_DoubleJumpImage.get(), m_ClimbImage.get(), m_SkidImage.get()})
+                if (e) e->SetActive(false);
+        if (engine::Entity* f = m_featherImage.get()) f->SetActive(s->WorldTypeOf(at.first) != WorldType::Tutorial);
+    }
+    PauseMenuGUIController::Start();
+}
+
+void PauseMenuGUIControllerMobile::StartDissolveHud() {
+    if (engine::Entity* b = m_pauseButton.get())
+        if (engine::Button* button = b->GetComponent<engine::Button>()) button->SetInteractable(false);
+    for (auto& img : m_ImageList)
+        if (DissolveHUDController* d = img.get()) d->DissolveHUD();
+    FadeStartHint();
+}
+
+void PauseMenuGUIControllerMobile::ShowPausePanel(bool _value) {
+    const bool was = IsPaused();
+    PauseMenuGUIController::ShowPausePanel(_value);
+    if (IsPaused() != was) ShowPauseButton(false);
+}
+
+void PauseMenuGUIControllerMobile::ShowPauseButton(bool _value) {
+    if (engine::Entity* b = m_pauseButton.get()) b->SetActive(_value);
+}
+
+void PauseMenuGUIControllerMobile::ShowCompleteStagePanel(bool _value) {
+    if (_value) {
+        m_stageOver = true;
+        ShowPauseButton(false);
+    }
+    if (engine::Entity* p = m_completePanel.get()) p->SetActive(_value);
+    else if (_value) engine::Log::Warning("PauseMenuGUIControllerMobile: the stage GUI has no stage-complete panel");
+}
+
+void PauseMenuGUIControllerMobile::ShowFeatherPanel(bool _value) {
+    if (engine::Entity* p = m_featherPanel.get()) p->SetActive(_value);
+}
+
+void PauseMenuGUIControllerMobile::ShowAbilitiesPanel(bool _value) {
+    if (AbilitiesPanelController* icons = m_iconsPanel.get()) icons->DissolveHUD(!_value);
+}
+
+bool PauseMenuGUIControllerMobile::ShowFeatherUnlockPanel(bool _Value, std::function<void()> _AcceptAction) {
+    return PauseMenuGUIController::ShowFeatherUnlockPanel(_Value, std::move(_AcceptAction));
+}
+
+}  // namespace ozla

@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Reads `ozla --print-save` on stdin and the world catalogue; exits 1 naming what a finished game lacks.
+
+A finished game: every stage of every world passed, every story and extra stage's feather taken, the story and the
+whole game recorded as complete, the congratulations shown, every photo unlocked.
+"""
+import json
+import sys
+
+
+def catalogue(path):
+    with open(path, encoding="utf-8") as f:
+        scene = json.load(f)
+    for e in scene["entities"]:
+        for c in e.get("components", []):
+            if c["type"] == "Scenes":
+                return c["fields"]["m_InfoScenes"]
+    raise SystemExit("no world catalogue in " + path)
+
+
+def main():
+    worlds = catalogue(sys.argv[1])
+    save = json.load(sys.stdin)
+    missing = []
+    stored = {w["id"]: w for w in save["m_worlds"]}
+    for wid, world in enumerate(worlds):
+        stages = {s["id"]: s for s in stored.get(wid, {}).get("m_stages", [])}
+        for sid in range(len(world["m_ScenesInfo"])):
+            s = stages.get(sid)
+            if not s or not s["passed"]:
+                missing.append("stage %d %d not passed" % (wid, sid))
+            elif world["m_WorldType"] != "Tutorial" and not s["collectable"]:
+                missing.append("stage %d %d without its feather" % (wid, sid))
+    for flag in ("history_complete", "game_100x100_complete", "congrats_has_showed", "game_100x100_complete_has_showed"):
+        if not save.get(flag):
+            missing.append(flag + " is not set")
+    locked = [p.get("id") for p in save.get("m_photos", []) if not p.get("unlock")]
+    if not save.get("m_photos"):
+        missing.append("no photo recorded")
+    elif locked:
+        missing.append("photos still locked: %s" % locked)
+    if missing:
+        print("the game is not finished:\n  " + "\n  ".join(missing[:40]) + ("\n  ..." if len(missing) > 40 else ""))
+        return 1
+    print("finished: %d worlds, every stage passed and feather taken, %d photos" % (len(worlds), len(save.get("m_photos", []))))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

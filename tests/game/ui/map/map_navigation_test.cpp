@@ -1,0 +1,116 @@
+// Keys and pads on the map: the selector walks the open road, the selected point stays in view, and the view
+// opens on the point last played even when that index is past the open points.
+#include <gtest/gtest.h>
+
+#include "engine/core/entity.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/progress/scenes.hpp"
+#include "game/ui/map/map_controller.hpp"
+#include "game/ui/map/map_pop_up_controller.hpp"
+#include "game/ui/map/map_stage_controller.hpp"
+#include "map_fixture.hpp"
+
+namespace map_test {
+namespace {
+
+using engine::KeyCode;
+using ozla::MapController;
+
+engine::Entity* Selected() {
+    engine::EventSystem* events = engine::EventSystem::current();
+    return events ? events->currentSelectedGameObject() : nullptr;
+}
+
+TEST(MapNavigation, SelectedPointStaysInViewAlongTheRoad) {
+    MapGame game;
+    SeedStory(9, 3);
+    game.OpenMap({}, 3);
+    MapController* map = game.Map();
+    const int last = static_cast<int>(map->m_Stages.size()) - 1;
+    EXPECT_EQ(map->m_LevelWithSelector, last);
+    ASSERT_EQ(Selected(), &map->m_Stages[last]->entity());
+    // Walk down the whole road and back up a stretch; every step keeps the point on screen.
+    for (int step = 0; step < last + 6; ++step) {
+        game.Key(step <= last ? KeyCode::DownArrow : KeyCode::UpArrow);
+        game.Run(1);
+        const int expected = step < last ? last - step - 1 : step <= last ? 0 : step - last;
+        SCOPED_TRACE("step " + std::to_string(step));
+        ASSERT_EQ(map->m_LevelWithSelector, std::max(expected, 0));
+        const engine::Entity& point = map->m_Stages[map->m_LevelWithSelector]->entity();
+        EXPECT_EQ(Selected(), &point);
+        const glm::vec2 at = game.CentreOf(point);
+        EXPECT_GE(at.y, 0.f);
+        EXPECT_LE(at.y, 1080.f);
+        EXPECT_EQ(game.CentreOf(map->m_Selector.get()[0]), at);
+    }
+}
+
+TEST(MapNavigation, ReturnOpensThePopUpAndEscapeClosesItThenLeaves) {
+    MapGame game;
+    SeedStory(1, 2);
+    game.OpenMap({}, 3);
+    MapController* map = game.Map();
+    game.Key(KeyCode::Return);
+    ozla::MapPopUpController* popup = map->m_popup.get();
+    ASSERT_TRUE(popup->entity().activeInHierarchy());
+    EXPECT_EQ(popup->World(), 1);
+    EXPECT_EQ(popup->Stage(), 2);
+    game.Run(2);
+    game.Key(KeyCode::Escape);
+    EXPECT_FALSE(popup->entity().activeInHierarchy());
+    EXPECT_TRUE(game.IsLoaded("Mapa"));
+    game.Run(2);
+    // The selection comes back to the point.
+    EXPECT_EQ(Selected(), &map->m_Stages[map->m_LevelWithSelector]->entity());
+    game.Key(KeyCode::Escape);
+    EXPECT_TRUE(game.Until([&] { return game.IsLoaded("MainMenu"); }, 120));
+}
+
+// The point the map opens on, by the index the stage flow left, in both flavours. An index past the open points
+// (a save changed since, a damaged value) opens on the last open point instead of reading past the list.
+TEST(MapNavigation, OpensOnTheLastPlayedPointClampedToTheOpenOnes) {
+    struct Case {
+        int lastHistoryLevel;
+        int expected;  // index in m_Stages; -1: the last open point
+    };
+    const Case cases[] = {{-1, -1}, {2, 2}, {12, 12}, {13, -1}, {400, -1}};
+    for (const bool touch : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.lastHistoryLevel) + (touch ? " touch" : " desktop"));
+            MapGame game(touch);
+            SeedStory(5, 0);  // 13 open points
+            ozla::Scenes::sharedInstance->m_LastHistoryLevel = c.lastHistoryLevel;
+            game.OpenMap({}, 3);
+            MapController* map = game.Map();
+            ASSERT_EQ(map->m_Stages.size(), 13u);
+            const int expected = c.expected < 0 ? 12 : c.expected;
+            // Without a selector (touch) the map keeps no selected point unless the stage flow named one.
+            if (!touch || c.lastHistoryLevel >= 0) {
+                EXPECT_EQ(map->m_LevelWithSelector, expected);
+            }
+            const glm::vec2 at = game.CentreOf(map->m_Stages[expected]->entity());
+            EXPECT_GE(at.y, 0.f);
+            EXPECT_LE(at.y, 1080.f);
+        }
+}
+
+TEST(MapNavigation, SelectablePointNeverLeavesTheList) {
+    MapGame game;
+    SeedStory(1, 3);
+    game.OpenMap();
+    MapController* map = game.Map();
+    ASSERT_EQ(map->m_Stages.size(), 5u);
+    EXPECT_EQ(map->SelectablePoint(99), 4);
+    EXPECT_EQ(map->SelectablePoint(-5), 0);
+    // A point gone from the list (destroyed) is not selectable: the one below it is taken, else the one above.
+    map->m_Stages[4] = nullptr;
+    map->m_Stages[0] = nullptr;
+    EXPECT_EQ(map->SelectablePoint(4), 3);
+    EXPECT_EQ(map->SelectablePoint(0), 1);
+    map->m_Stages.clear();
+    EXPECT_EQ(map->SelectablePoint(3), -1);
+}
+
+}  // namespace
+}  // namespace map_test

@@ -186,7 +186,32 @@ def things_to_load(worlds):
         {"type": "RectTransform"},
         {"type": "Canvas", "fields": {"m_SortingOrder": 30000}},
         {"type": "AspectRatioControllerCanvas"}]})
+    debug_manager(doc)
     doc.write("ThingsToLoad")
+
+
+# The developer log over everything, off until its finger combination is held: three fingers, three again, then
+# four (each held a second, lifting between holds); two fingers three times turns it off. It never starts a stage itself.
+DEBUG_ON = [3, 3, 4]
+DEBUG_OFF = [2, 2, 2]
+
+
+def debug_manager(doc):
+    manager = doc.add({"name": "DebugManager"})
+    canvas = doc.add({"name": "DebugCanvas", "parent": manager, "components": [
+        {"type": "RectTransform"},
+        {"type": "Canvas", "fields": {"m_SortingOrder": 31000}},
+        {"type": "CanvasScaler", "fields": {"m_UiScaleMode": "ScaleWithScreenSize", "m_ReferenceResolution": [1920, 1080]}}]})
+    label = doc.add({"name": "DebugText", "parent": canvas, "components": [
+        {"type": "RectTransform", "fields": {"m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_Pivot": [0.5, 0.5],
+                                             "m_AnchoredPosition": [0, 0], "m_SizeDelta": [-40, -40]}},
+        {"type": "Text", "enabled": False, "fields": {"m_Text": "", "m_FontSize": 22, "m_Color": "#e8f0ffd0",
+                                                      "m_Alignment": "LowerLeft", "m_VerticalOverflow": "Truncate",
+                                                      "m_RaycastTarget": False}}]})
+    doc.entities[manager - 1]["components"] = [
+        {"type": "TripleTouchDetection", "fields": {"m_Time": 1.0}},
+        {"type": "DebugManager", "fields": {"m_AutoStart": False, "m_DebugText": {"component": [label, "Text"]},
+                                            "m_ActiveCombination": DEBUG_ON, "m_DeactiveCombination": DEBUG_OFF}}]
 
 
 def background(name, enum_name, color):
@@ -196,11 +221,42 @@ def background(name, enum_name, color):
     fondo = doc.add({"name": "Fondo_" + enum_name, "components": [{"type": "FondoManager"}]})
     # The world's backdrop in its four layers, sky at the back (the stage rescales the background by its camera).
     style = {"COLINAS": "hills", "MUNTANYES": "mountains", "BOSQUE": "forest", "CUEVAS": "caves"}[enum_name]
+    lit = enum_name in WORLD_LIGHTS
     for order, layer in ((-40, "sky"), (-30, "far"), (-20, "mid"), (-10, "near")):
-        doc.add({"name": "Backdrop_" + layer, "parent": fondo, "layer": BACKDROP_LAYER, "components": [
-            {"type": "SpriteRenderer", "fields": {"m_Sprite": {"sprite": f"sprites/bg_{style}_{layer}.png"},
-                                                  "m_SortingOrder": order}}]})
+        components = [{"type": "SpriteRenderer", "fields": {"m_Sprite": {"sprite": f"sprites/bg_{style}_{layer}.png"},
+                                                            "m_SortingOrder": order}}]
+        if lit:
+            components.append({"type": "LightSettings2D", "fields": {"CastShadows": False, "RecieveShadows": True}})
+        doc.add({"name": "Backdrop_" + layer, "parent": fondo, "layer": BACKDROP_LAYER, "components": components})
+    if lit:
+        world_lights(doc, WORLD_LIGHTS[enum_name])
     doc.write(name)
+
+
+# The firefly forest and the caves are lit: the backdrop, dimmed to the shadow colour, shows its own colours
+# where a light falls. Fireflies drift up and down; the caves have lanterns shining down and glowing crystals.
+WORLD_LIGHTS = {
+    "BOSQUE": {"shadow": "#7d8aa0", "blend": "Multiplicative", "lights": [
+        # x, y, size, angle, colour, intensity, bobbing speed (0: still)
+        (-6.5, 1.5, 3, 360, "#f4ff9a", 1.3, 0.9), (-2.5, 3.2, 3, 360, "#dfff8a", 1.2, 1.2),
+        (1.5, 0.5, 3, 360, "#f4ff9a", 1.3, 0.7), (5.5, 2.6, 3, 360, "#e8ff7a", 1.2, 1.1),
+        (7.5, -1.0, 3, 360, "#f4ff9a", 1.1, 0.8)]},
+    # The caves are dark already: additive blending lifts them towards the lights' colours.
+    "CUEVAS": {"shadow": "#3c3850", "blend": "Additive", "lights": [
+        (-5.0, 4.6, 8, 70, "#ffc27a", 1.4, 0), (0.5, 4.6, 8, 70, "#ffb366", 1.4, 0), (6.0, 4.6, 8, 70, "#ffc27a", 1.4, 0),
+        (-2.5, -2.5, 3, 360, "#7ae8ff", 1.2, 0), (3.5, -1.5, 3, 360, "#9a8aff", 1.1, 0)]},
+}
+
+
+def world_lights(doc, spec):
+    doc.add({"name": "Lighting", "components": [
+        {"type": "ShadowController", "fields": {"shadowColor": spec["shadow"], "blendMode": spec["blend"]}}]})
+    for i, (x, y, size, angle, color, intensity, bob) in enumerate(spec["lights"]):
+        components = [{"type": "LightSource", "fields": {"size": size, "angle": angle, "lightColor": color,
+                                                         "intensity": intensity}}]
+        if bob:
+            components.append({"type": "FloatingMovement", "fields": {"m_Velocity": bob, "m_Magnitude": 0.4}})
+        doc.add({"name": f"Light {i + 1}", "position": [x, y, 0], "components": components})
 
 
 def is_placeholder(path):

@@ -33,6 +33,7 @@ std::string AppUsage() {
            "  --dump-ui N:FILE        after frame N, write every active UI element as JSON (repeatable)\n"
            "  --print-save            print the deciphered save of the data folder as JSON, then exit\n"
            "  --seed-save FILE        write the plain JSON progress document FILE as the save (enciphered), then go on\n"
+           "  --debug-overlay         show the developer overlay (frame time, draw calls, scenes, lights, log; F3 toggles)\n"
            "  --autopilot PLAN        play by itself from a JSON plan: press buttons, play the stored stage solutions\n"
            "                          (for the playthrough test; docs/observing.md)\n"
            "  --help                  this text\n"
@@ -54,6 +55,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& _args,
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--touch") o.touchUi = true;
         else if (a == "--standalone") o.touchUi = false;
+        else if (a == "--debug-overlay") o.debugOverlay = true;
         else if (a == "--scene") {
             if (!need(i, 1)) return std::nullopt;
             o.scene = _args[++i];

@@ -25,6 +25,8 @@ struct AppOptions {
     std::vector<std::pair<int, std::string>> uiDumps;  // frame, file
     std::string traceFile;
     bool printSave = false;
+    /// Shows the developer overlay from the first frame (F3 toggles it).
+    bool debugOverlay = false;
     std::string seedSave;
     std::string autopilot;  // --autopilot: a plan file
 };

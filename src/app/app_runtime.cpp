@@ -31,6 +31,7 @@
 #include "game/progress/scenes.hpp"
 #include "app/run_observers.hpp"
 #include "app/scene_start.hpp"
+#include "app/debug_overlay.hpp"
 
 namespace ozla {
 
@@ -176,6 +177,8 @@ int RunApp(const AppOptions& _o) {
     if (!_o.lang.empty()) engine::Application::SetSystemLanguage(_o.lang);
     LocalizationManager::SetLanguageOverride(_o.lang.empty() ? std::nullopt : LanguageFromCode(_o.lang));
     AddServices(engine, _o);
+    OZLA_KEPT_FOR_THE_LOOP DebugOverlay overlay;
+    if (auto* render = engine.GetSystem<engine::RenderSystem>()) overlay.Attach(engine, *render, _o.debugOverlay);
 
     auto* input = engine.GetSystem<engine::InputSystem>();
     // The screens' flavour is fixed here, before any scene: a touch screen present, unless the command line says.

@@ -31,6 +31,14 @@ bool Pressable(const Json& _el) {
            (!_el["alpha"].is_number() || _el["alpha"].get<double>() > 0.9);
 }
 
+// Whether the element has an active child named `_name` (the dump lists only active elements).
+bool HasChild(const Json& _ui, const Json& _el, const std::string& _name) {
+    const std::string child = _el["path"].get<std::string>() + "/" + _name;
+    for (const Json& e : _ui["elements"])
+        if (e["path"] == child) return true;
+    return false;
+}
+
 // A movement this long (pixels) makes a touch a swipe rather than a tap.
 constexpr float kSwipeDistance = 30.f;
 
@@ -100,6 +108,9 @@ std::optional<AutopilotPlan> AutopilotPlan::Parse(const nlohmann::json& _doc, st
             rule.press = r.at("press").get<std::string>();
             rule.last = r.value("pick", std::string("first")) == "last";
             rule.times = r.value("times", -1);
+            rule.after = r.value("after", std::string());
+            rule.unless = r.value("unless", std::string());
+            rule.without = r.value("without", std::string());
             plan.rules.push_back(std::move(rule));
         }
     } catch (const std::exception& e) {
@@ -171,10 +182,12 @@ bool Autopilot::PressSomething(engine::Engine& _engine, int _frame) {
     const Json ui = UiDump::Capture(_engine);
     for (AutopilotPlan::Rule& rule : m_plan.rules) {
         if (rule.times == 0) continue;
+        if ((!rule.after.empty() && !m_seen.count(rule.after)) || (!rule.unless.empty() && m_seen.count(rule.unless))) continue;
         if (std::none_of(m_loaded.begin(), m_loaded.end(), [&](const std::string& _s) { return Glob(rule.scene, _s); })) continue;
         const Json* match = nullptr;
         for (const Json& el : ui["elements"]) {
             if (!Glob(rule.press, el["path"].get<std::string>()) || !Pressable(el)) continue;
+            if (!rule.without.empty() && HasChild(ui, el, rule.without)) continue;
             match = &el;
             if (!rule.last) break;
         }

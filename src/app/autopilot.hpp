@@ -23,6 +23,9 @@ struct AutopilotPlan {
         std::string press;  // glob over UI element paths (as `--dump-ui` writes them)
         bool last = false;  // among several matches, press the last one (else the first)
         int times = -1;     // presses left; -1: no limit
+        std::string after;    // only once this scene has been seen
+        std::string unless;   // never once this scene has been seen
+        std::string without;  // skip a match with an active child of this name (a passed stage's feather)
     };
     Input input = Input::Touch;
     std::string solutions = "scenes/solutions";  // folder of the stored stage solutions, inside the assets

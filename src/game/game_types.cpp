@@ -12,6 +12,7 @@
 #include "game/effects/fx_types.hpp"
 #include "game/level/level_types.hpp"
 #include "game/level/trigger_types.hpp"
+#include "game/lighting/lighting_types.hpp"
 #include "game/localization/localization_types.hpp"
 #include "game/player/input_layer_types.hpp"
 #include "game/player/player_types.hpp"
@@ -44,6 +45,7 @@ void RegisterAllTypes() {
     RegisterPlayerTypes();
     RegisterEffectTypes();
     RegisterFxTypes();
+    RegisterLightingTypes();
     RegisterGameAudioTypes();
     RegisterLocalizationTypes();
     RegisterProgressRecords();

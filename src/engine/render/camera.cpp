@@ -30,6 +30,15 @@ Camera* Camera::main() {
     return first;
 }
 
+Camera* Camera::mainIn(const Scene* _scene) {
+    Camera* best = nullptr;
+    for (Camera* c : RenderRegistry::Get().cameras.items()) {
+        if (!c->IsAlive() || c->entity().scene() != _scene || !c->CompareTag("MainCamera")) continue;
+        if (!best || c->InstanceId() < best->InstanceId()) best = c;
+    }
+    return best;
+}
+
 glm::vec2 Camera::targetSize() const {
     if (m_target) return {float(m_target->width()), float(m_target->height())};
     return {float(std::max(1, Screen::width())), float(std::max(1, Screen::height()))};
@@ -89,12 +98,15 @@ void Camera::WorldRect(glm::vec2& _min, glm::vec2& _max) const {
     }
 }
 
-void Camera::AddCommandList(std::shared_ptr<CommandList> _list) {
-    if (_list && std::find(m_commandLists.begin(), m_commandLists.end(), _list) == m_commandLists.end()) m_commandLists.push_back(std::move(_list));
+void Camera::AddCommandList(std::shared_ptr<CommandList> _list, ListPoint _point) {
+    if (!_list) return;
+    RemoveCommandList(_list);
+    (_point == ListPoint::BeforeSprites ? m_beforeLists : m_commandLists).push_back(std::move(_list));
 }
 
 void Camera::RemoveCommandList(const std::shared_ptr<CommandList>& _list) {
-    m_commandLists.erase(std::remove(m_commandLists.begin(), m_commandLists.end(), _list), m_commandLists.end());
+    std::erase(m_commandLists, _list);
+    std::erase(m_beforeLists, _list);
 }
 
 }  // namespace engine

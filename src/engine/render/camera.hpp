@@ -14,6 +14,7 @@
 namespace engine {
 
 class CommandList;
+class Scene;
 class RenderTarget;
 
 /// Orthographic 2D camera at its transform, looking along +z (sprites at z 0, camera at z -10 as usual).
@@ -30,6 +31,8 @@ public:
 
     /// The enabled camera tagged "MainCamera", else the first enabled camera; null when none.
     static Camera* main();
+    /// The enabled camera tagged "MainCamera" of one scene (the oldest when several); null when none.
+    static Camera* mainIn(const Scene* _scene);
 
     /// Half the view's height in world units.
     float orthographicSize() const { return m_OrthographicSize; }
@@ -78,12 +81,19 @@ public:
     /// Visible world rectangle (min, max) at the camera's position.
     void WorldRect(glm::vec2& _min, glm::vec2& _max) const;
 
-    /// Command lists run after this camera's sprites, in the order added.
-    void AddCommandList(std::shared_ptr<CommandList> _list);
-    /// Detaches a list; unknown lists are ignored.
+    /// Where in the camera's drawing an attached list runs: before its sprites (after the clear), so the
+    /// sprites can read what the list drew this frame, or after them.
+    enum class ListPoint { BeforeSprites = 0, AfterSprites = 1 };
+    /// Attaches a command list at `_point`; lists at one point run in the order added.
+    void AddCommandList(std::shared_ptr<CommandList> _list, ListPoint _point = ListPoint::AfterSprites);
+    /// Detaches a list from either point; unknown lists are ignored.
     void RemoveCommandList(const std::shared_ptr<CommandList>& _list);
-    /// The attached lists in run order.
+    /// The lists run after the sprites, in run order.
     const std::vector<std::shared_ptr<CommandList>>& commandLists() const { return m_commandLists; }
+    /// The lists run before the sprites, in run order.
+    const std::vector<std::shared_ptr<CommandList>>& commandListsBeforeSprites() const { return m_beforeLists; }
+    /// True when any list is attached.
+    bool hasCommandLists() const { return !m_commandLists.empty() || !m_beforeLists.empty(); }
 
 protected:
     void OnEnable() override;
@@ -103,6 +113,7 @@ private:
     float m_FarClip = 1000.f;
     std::shared_ptr<RenderTarget> m_target;
     std::vector<std::shared_ptr<CommandList>> m_commandLists;
+    std::vector<std::shared_ptr<CommandList>> m_beforeLists;
     std::ptrdiff_t m_liveSlot = -1;
 };
 

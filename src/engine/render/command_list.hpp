@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <variant>
@@ -20,14 +21,19 @@ class SpriteRenderer;
 /// camera, or after all cameras when added to the render system. Record once, or clear and re-record.
 class CommandList {
 public:
-    /// Drops every recorded command.
-    void Clear() { m_commands.clear(); }
+    /// Drops every recorded command; the storage is kept, so re-recording the same list allocates nothing.
+    void Clear();
     /// True when nothing is recorded.
     bool empty() const { return m_commands.empty(); }
 
     /// Later commands draw into `_target`; null means the camera's own target (the screen for screen passes).
-    void SetRenderTarget(std::shared_ptr<RenderTarget> _target);
-    /// Fills the current target's colour.
+    /// With `_cameraViewport`, the target is drawn through the camera's viewport scaled to the target's size,
+    /// so a screen-sized map lines up pixel for pixel with the screen (black bars included).
+    void SetRenderTarget(std::shared_ptr<RenderTarget> _target, bool _cameraViewport = false);
+    /// Later draws into the current target cover only this rectangle (pixels: x, y from the bottom-left, width,
+    /// height) until the next SetRenderTarget: tiles of an atlas.
+    void SetViewport(const glm::vec4& _pixels);
+    /// Fills the current target's colour (within the viewport).
     void ClearRenderTarget(const Color& _color);
     /// A quad covering the current target, drawn with `_material`. Its local coordinates are reference pixels
     /// from the centre (1080 high, width by aspect), so screen dissolves use the same units on any screen.
@@ -38,6 +44,13 @@ public:
     void DrawQuad(const glm::mat4& _matrix, const Material& _material);
     /// Draws a sprite renderer's quad with another material (occluder passes).
     void DrawRenderer(const SpriteRenderer* _renderer, const Material& _material);
+    /// Shared-material forms: the list keeps the material alive and copies nothing (lists re-recorded every
+    /// frame use these).
+    void Blit(std::shared_ptr<Texture> _source, std::shared_ptr<RenderTarget> _dest, std::shared_ptr<const Material> _material);
+    void DrawQuad(const glm::mat4& _matrix, std::shared_ptr<const Material> _material);
+    /// Draws many renderers with one material as one batch (neighbours sharing a texture are one draw call);
+    /// each keeps its own colour as the vertex colour.
+    void DrawRenderers(const SpriteRenderer* const* _renderers, std::size_t _count, std::shared_ptr<const Material> _material);
     /// Values every shader of later draws reads when its material does not set the name.
     void SetGlobalFloat(const std::string& _name, float _value);
     /// As SetGlobalFloat for vec4, colour, mat4 and sampler uniforms.
@@ -47,20 +60,27 @@ public:
     void SetGlobalTexture(const std::string& _name, std::shared_ptr<Texture> _texture);
 
     /// Recorded commands, replayed by the render system.
-    struct SetTarget { std::shared_ptr<RenderTarget> target; };
+    struct SetTarget { std::shared_ptr<RenderTarget> target; bool cameraViewport; };
     struct ClearTarget { Color color; };
-    struct FullScreen { Material material; std::shared_ptr<Texture> source; bool hasDest; std::shared_ptr<RenderTarget> dest; };
-    struct Quad { glm::mat4 matrix; Material material; };
-    struct Renderer { Ref<SpriteRenderer> renderer; Material material; };
+    struct Viewport { glm::vec4 pixels; };
+    struct FullScreen { std::shared_ptr<const Material> material; std::shared_ptr<Texture> source; bool hasDest; std::shared_ptr<RenderTarget> dest; };
+    struct Quad { glm::mat4 matrix; std::shared_ptr<const Material> material; };
+    /// Renderers `first` .. `first + count` of renderers().
+    struct Renderers { std::size_t first, count; std::shared_ptr<const Material> material; };
     struct GlobalFloat { std::string name; float value; };
     struct GlobalVector { std::string name; glm::vec4 value; };
     struct GlobalMatrix { std::string name; glm::mat4 value; };
     struct GlobalTexture { std::string name; std::shared_ptr<Texture> texture; };
-    using Command = std::variant<SetTarget, ClearTarget, FullScreen, Quad, Renderer, GlobalFloat, GlobalVector, GlobalMatrix, GlobalTexture>;
+    using Command = std::variant<SetTarget, ClearTarget, Viewport, FullScreen, Quad, Renderers, GlobalFloat, GlobalVector, GlobalMatrix, GlobalTexture>;
     const std::vector<Command>& commands() const { return m_commands; }
+    /// The renderers the Renderers commands draw.
+    const std::vector<Ref<SpriteRenderer>>& renderers() const { return m_renderers; }
+    /// Draws the commands ask for (a batch counts once; the render system may need more for many textures).
+    int drawCount() const;
 
 private:
     std::vector<Command> m_commands;
+    std::vector<Ref<SpriteRenderer>> m_renderers;
 };
 
 }  // namespace engine

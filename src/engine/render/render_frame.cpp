@@ -38,7 +38,7 @@ void FillQuad(BatchVertex* _v, const glm::vec3 (&_world)[4], const glm::vec2 (&_
 }  // namespace
 
 bool RenderSystem::Impl::AddSprite(const SpriteRenderer& _sr, const Material* _material, const glm::vec2& _viewMin, const glm::vec2& _viewMax,
-                                   bool _cull) {
+                                   bool _cull, bool _anyOrder) {
     if (_sr.m_Sprite.empty()) return false;
     const unsigned gen = SpriteLibrary::Generation() * 131u + TextureCache::Generation();
     if (!_sr.m_drawnInfo || _sr.m_drawnGeneration != gen || _sr.m_drawnRevision != _sr.m_spriteRevision) {
@@ -87,7 +87,8 @@ bool RenderSystem::Impl::AddSprite(const SpriteRenderer& _sr, const Material* _m
     const glm::vec2 uvs[4] = {{uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}, {uv.x, uv.y}};
     const Color c = _sr.m_Color;
     const Material* mat = _material ? _material : &_sr.m_Material;
-    BatchVertex* v = batcher->Add(_sr.m_SortingLayer, _sr.m_SortingOrder, mat, _sr.m_drawnTexture.get(), 1, _sr.InstanceId());
+    BatchVertex* v = _anyOrder ? batcher->Add(0, 0, mat, _sr.m_drawnTexture.get(), 1, _sr.InstanceId())
+                               : batcher->Add(_sr.m_SortingLayer, _sr.m_SortingOrder, mat, _sr.m_drawnTexture.get(), 1, _sr.InstanceId());
     FillQuad(v, world, uvs, PackColor(c.r, c.g, c.b, c.a), local);
     return true;
 }
@@ -172,7 +173,7 @@ void MixFloats(std::uint64_t& _h, const float* _f, int _n) {
 }  // namespace
 
 bool RenderSystem::Impl::CacheSignature(const Camera& _camera, const glm::mat4& _vp, const glm::vec2& _size, std::uint64_t& _sig) const {
-    if (!_camera.commandLists().empty() || _camera.rect() != glm::vec4(0.f, 0.f, 1.f, 1.f)) return false;
+    if (_camera.hasCommandLists() || _camera.rect() != glm::vec4(0.f, 0.f, 1.f, 1.f)) return false;
     if (_camera.clearFlags() != Camera::ClearFlags::SolidColor || _camera.backgroundColor().a < 1.f) return false;
     const unsigned mask = _camera.cullingMask();
     std::uint64_t h = 1469598103934665603ull;
@@ -267,7 +268,11 @@ int RenderSystem::Impl::DrawCamera(Camera& _camera, RenderStats& _stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, fb);
     glViewport(GLint(pr.x), GLint(pr.y), GLsizei(pr.z), GLsizei(pr.w));
     ClearViewport(_camera.clearFlags(), _camera.backgroundColor(), pr);
-    int calls = DrawCameraContent(_camera, vp, size, _stats);
+    int calls = 0;
+    // Passes whose results the sprites read this frame (a light map) run first.
+    for (const auto& list : _camera.commandListsBeforeSprites())
+        if (list) calls += Execute(*list, fb, size, pr, vp);
+    calls += DrawCameraContent(_camera, vp, size, _stats);
     for (const auto& list : _camera.commandLists())
         if (list) calls += Execute(*list, fb, size, pr, vp);
     return calls;
@@ -277,11 +282,16 @@ int RenderSystem::Impl::Execute(const CommandList& _list, unsigned _fb, const gl
     int calls = 0;
     glm::vec2 size = _size;
     glm::vec4 viewport = _viewport;
-    auto bind = [&](const std::shared_ptr<RenderTarget>& _t) {
+    auto bind = [&](const std::shared_ptr<RenderTarget>& _t, bool _cameraViewport) {
         if (_t && _t->framebuffer()) {
             glBindFramebuffer(GL_FRAMEBUFFER, _t->framebuffer());
             size = {float(_t->width()), float(_t->height())};
             viewport = {0.f, 0.f, size.x, size.y};
+            // A map at another scale of the camera's target gets the camera's viewport at that scale.
+            if (_cameraViewport && _size.x > 0.f && _size.y > 0.f) {
+                const glm::vec2 k = size / _size;
+                viewport = {_viewport.x * k.x, _viewport.y * k.y, _viewport.z * k.x, _viewport.w * k.y};
+            }
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, _fb);
             size = _size;
@@ -302,13 +312,16 @@ int RenderSystem::Impl::Execute(const CommandList& _list, unsigned _fb, const gl
         FillQuad(v, world, uvs, 0xffffffffu, local);
         calls += batcher->Flush(glm::mat4(1.f), size, globals);
     };
-    bind(nullptr);
+    bind(nullptr, false);
     for (const auto& cmd : _list.commands()) {
         std::visit(
             [&](const auto& _c) {
                 using T = std::decay_t<decltype(_c)>;
                 if constexpr (std::is_same_v<T, CommandList::SetTarget>) {
-                    bind(_c.target);
+                    bind(_c.target, _c.cameraViewport);
+                } else if constexpr (std::is_same_v<T, CommandList::Viewport>) {
+                    viewport = _c.pixels;
+                    glViewport(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.z), GLsizei(viewport.w));
                 } else if constexpr (std::is_same_v<T, CommandList::ClearTarget>) {
                     glEnable(GL_SCISSOR_TEST);
                     glScissor(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.z), GLsizei(viewport.w));
@@ -316,22 +329,27 @@ int RenderSystem::Impl::Execute(const CommandList& _list, unsigned _fb, const gl
                     glClear(GL_COLOR_BUFFER_BIT);
                     glDisable(GL_SCISSOR_TEST);
                 } else if constexpr (std::is_same_v<T, CommandList::FullScreen>) {
-                    if (_c.hasDest) bind(_c.dest);
-                    fullScreen(_c.material, _c.source.get());
+                    if (_c.hasDest) bind(_c.dest, false);
+                    if (_c.material) fullScreen(*_c.material, _c.source.get());
                 } else if constexpr (std::is_same_v<T, CommandList::Quad>) {
+                    if (!_c.material) return;
                     const glm::vec2 local[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
                     glm::vec3 world[4];
                     for (int i = 0; i < 4; ++i) world[i] = glm::vec3(_c.matrix * glm::vec4(local[i], 0.f, 1.f));
                     const glm::vec2 uvs[4] = {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
                     batcher->Begin();
                     std::shared_ptr<Texture> white = TextureCache::White();
-                    FillQuad(batcher->Add(0, 0, &_c.material, white.get(), 1, 0), world, uvs, 0xffffffffu, local);
+                    FillQuad(batcher->Add(0, 0, _c.material.get(), white.get(), 1, 0), world, uvs, 0xffffffffu, local);
                     calls += batcher->Flush(_viewProj, size, globals);
-                } else if constexpr (std::is_same_v<T, CommandList::Renderer>) {
-                    if (const SpriteRenderer* sr = _c.renderer.get()) {
-                        batcher->Begin();
-                        if (AddSprite(*sr, &_c.material, {}, {}, false)) calls += batcher->Flush(_viewProj, size, globals);
-                    }
+                } else if constexpr (std::is_same_v<T, CommandList::Renderers>) {
+                    // One batch for the lot: sorted by texture only, so casters sharing an atlas are one draw.
+                    if (!_c.material) return;
+                    batcher->Begin();
+                    bool any = false;
+                    const auto& refs = _list.renderers();
+                    for (std::size_t i = _c.first; i < _c.first + _c.count && i < refs.size(); ++i)
+                        if (const SpriteRenderer* sr = refs[i].get()) any = AddSprite(*sr, _c.material.get(), {}, {}, false, true) || any;
+                    if (any) calls += batcher->Flush(_viewProj, size, globals);
                 } else if constexpr (std::is_same_v<T, CommandList::GlobalFloat>) {
                     globals.floats[_c.name] = _c.value;
                 } else if constexpr (std::is_same_v<T, CommandList::GlobalVector>) {
@@ -345,6 +363,7 @@ int RenderSystem::Impl::Execute(const CommandList& _list, unsigned _fb, const gl
             cmd);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _fb);
+    glViewport(GLint(_viewport.x), GLint(_viewport.y), GLsizei(_viewport.z), GLsizei(_viewport.w));
     return calls;
 }
 
@@ -380,7 +399,8 @@ void RenderSystem::OnRender() {
     im.PrefetchNewTextures();
     glDisable(GL_DEPTH_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    std::vector<Camera*> cameras;
+    std::vector<Camera*>& cameras = im.cameraOrder;  // kept: a fresh vector would allocate every frame
+    cameras.clear();
     for (Camera* c : RenderRegistry::Get().cameras.items())
         if (c->IsAlive()) cameras.push_back(c);
     std::sort(cameras.begin(), cameras.end(), [](const Camera* _a, const Camera* _b) {
@@ -409,6 +429,11 @@ void RenderSystem::OnRender() {
     calls += im.DrawScreenQuads(m_width, m_height);
     m_stats.drawCalls = calls;
     im.passTextures.clear();
+    if (im.overlay) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, m_width, m_height);
+        im.overlay();
+    }
 
     if (!im.screenshots.empty()) {
         std::vector<std::uint8_t> rgba;

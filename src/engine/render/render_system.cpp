@@ -24,6 +24,7 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/render_registry.hpp"
 #include "engine/render/render_target.hpp"
+#include "engine/render/render_target_pool.hpp"
 #include "engine/render/shader_cache.hpp"
 #include "engine/render/sprite_batcher.hpp"
 #include "engine/render/sprite_library.hpp"
@@ -47,11 +48,13 @@ void RenderSystem::Impl::Shutdown() {
     eventToken = -1;
     if (context) {
         SDL_GL_MakeCurrent(window, context);
+        overlay = nullptr;
         batcher.reset();
         keptPictures.clear();
         screenQuads.clear();
         passTextures.clear();
         globals = {};
+        RenderTargetPool::Clear();
         TextRenderer::ClearCache();
         TextureCache::Clear();
         ShaderCache::Clear();
@@ -235,6 +238,23 @@ void RenderSystem::SetFullscreen(bool _on) {
     Screen::SetFullScreen(_on);
     im.ReadDrawableSize(*this);
 }
+
+void RenderSystem::ClearGlobal(const std::string& _name) {
+    GlobalUniforms& g = m_impl->globals;
+    g.floats.erase(_name);
+    g.vectors.erase(_name);
+    g.matrices.erase(_name);
+    g.textures.erase(_name);
+}
+
+bool RenderSystem::HasGlobal(const std::string& _name) const {
+    const GlobalUniforms& g = m_impl->globals;
+    return g.floats.count(_name) || g.vectors.count(_name) || g.matrices.count(_name) || g.textures.count(_name);
+}
+
+void RenderSystem::SetOverlay(std::function<void()> _draw) { m_impl->overlay = std::move(_draw); }
+void* RenderSystem::nativeWindow() const { return m_impl->window; }
+void* RenderSystem::nativeContext() const { return m_impl->context; }
 
 void RenderSystem::SetFinishFrames(bool _on) { m_impl->finishFrames = _on; }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,9 +88,22 @@ public:
     void DrawScreenQuad(const glm::vec2 (&_corners)[4], const std::shared_ptr<Texture>& _texture, const glm::vec4& _uv, const Color& _color,
                         const Material* _material, int _order, const glm::vec4& _localRect);
 
+    /// Forgets a value command lists set with SetGlobal… (every kind of that name), so later draws read the
+    /// default again; lists that set it leave it set until then.
+    void ClearGlobal(const std::string& _name);
+    /// True while a command list's global of that name is set.
+    bool HasGlobal(const std::string& _name) const;
+
     /// Waits for the GPU at the end of every frame so frame times include the drawing (offscreen frames
     /// always finish).
     void SetFinishFrames(bool _on);
+
+    /// Drawn over the finished frame, before screenshots and present (a developer overlay); empty: none.
+    /// Never called in Null mode.
+    void SetOverlay(std::function<void()> _draw);
+    /// The SDL window and GL context, for an overlay toolkit; null in Null mode.
+    void* nativeWindow() const;
+    void* nativeContext() const;
 
     /// Flips fullscreen on a window (F11 and Alt+Enter do it too).
     void SetFullscreen(bool _on);

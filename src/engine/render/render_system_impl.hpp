@@ -2,6 +2,7 @@
 // Render-folder internal: the GL side of the render system, shared by its source files.
 #include <memory>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ struct RenderSystem::Impl {
     };
     std::vector<KeptPicture> keptPictures;
     std::uint64_t frameNumber = 0;
+    /// This frame's cameras in drawing order.
+    std::vector<Camera*> cameraOrder;
+    std::function<void()> overlay;
 
     std::vector<std::pair<std::string, Texture::Filter>> prefetch;
 
@@ -65,7 +69,9 @@ struct RenderSystem::Impl {
     /// Decodes, in parallel, the images of sprites that have not been drawn yet and are not cached.
     void PrefetchNewTextures();
     /// Adds a sprite renderer's quad (with `_material`, or its own) when it overlaps the view rectangle.
-    bool AddSprite(const SpriteRenderer& _sr, const Material* _material, const glm::vec2& _viewMin, const glm::vec2& _viewMax, bool _cull);
+    /// `_anyOrder` ignores its sorting layer and order (a pass where only the texture matters).
+    bool AddSprite(const SpriteRenderer& _sr, const Material* _material, const glm::vec2& _viewMin, const glm::vec2& _viewMax, bool _cull,
+                   bool _anyOrder = false);
     void AddParticles(const ParticleSystem& _ps);
     /// Runs a command list; `_fb`/`_size`/`_viewport` are the camera's target, `_viewProj` its matrix.
     int Execute(const CommandList& _list, unsigned _fb, const glm::vec2& _size, const glm::vec4& _viewport, const glm::mat4& _viewProj);

@@ -1,11 +1,15 @@
 #include "engine/render/shader_cache.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <sstream>
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
 #include "engine/io/file_system.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/shader_keywords.hpp"
 #include "engine/render/sprite_library.hpp"
 
 namespace engine {
@@ -38,15 +42,58 @@ out vec4 o_Color;
 void main() { o_Color = texture(_MainTex, v_UV) * v_Color * _Color; }
 )";
 
+struct Variant {
+    std::uint64_t mask = 0;
+    const ShaderProgram* program = nullptr;
+};
+
+/// One asked-for name: its sources, the keywords they list, and the variants built so far.
+struct Entry {
+    bool loaded = false;
+    std::string vert, frag, error;
+    std::uint64_t declared = 0;
+    std::vector<Variant> variants;
+};
+
 struct State {
     std::unordered_map<std::string, std::unique_ptr<ShaderProgram>> programs;
     // What each asked-for name resolved to, so a draw does not build file paths (no allocation per frame).
-    std::unordered_map<std::string, const ShaderProgram*> resolved;
+    std::unordered_map<std::string, Entry> entries;
     std::unique_ptr<ShaderProgram> builtin;
 };
 State& S() {
     static State s;
     return s;
+}
+
+/// Takes the `#pragma keywords A B` lines out of a source (kept as empty comments so line numbers hold)
+/// and answers the keywords' bits.
+std::uint64_t TakeKeywords(std::string& _source) {
+    std::uint64_t mask = 0;
+    static const std::string kPragma = "#pragma keywords";
+    std::size_t pos = 0;
+    while ((pos = _source.find(kPragma, pos)) != std::string::npos) {
+        const std::size_t eol = std::min(_source.find('\n', pos), _source.size());
+        std::istringstream words(_source.substr(pos + kPragma.size(), eol - pos - kPragma.size()));
+        for (std::string w; words >> w;) mask |= ShaderKeywords::Bit(w);
+        _source.replace(pos, eol - pos, "//");
+        pos += 2;
+    }
+    return mask;
+}
+
+/// The source with `#define K 1` for every keyword of `_mask`, after the `#version` line.
+std::string WithDefines(const std::string& _source, std::uint64_t _mask) {
+    if (!_mask) return _source;
+    std::string defines;
+    for (int i = 0; i < ShaderKeywords::kMaxKeywords; ++i)
+        if ((_mask >> i) & 1u) defines += "#define " + ShaderKeywords::Name(i) + " 1\n";
+    const std::size_t version = _source.find("#version");
+    std::size_t at = version == std::string::npos ? 0 : _source.find('\n', version);
+    at = at == std::string::npos ? _source.size() : at + 1;
+    std::string out = _source;
+    out.insert(at, defines);
+    return out;
 }
 
 GLuint Compile(GLenum _stage, const std::string& _source, std::string& _error) {
@@ -145,25 +192,43 @@ const ShaderProgram& Builtin() {
 }  // namespace
 
 const ShaderProgram& ShaderCache::Get(const std::string& _assetPath) {
-    auto& resolved = S().resolved;
-    if (auto it = resolved.find(_assetPath); it != resolved.end()) return *it->second;
+    auto& entries = S().entries;
+    auto it = entries.find(_assetPath);
+    if (it == entries.end()) it = entries.emplace(_assetPath, Entry{}).first;
+    Entry& e = it->second;
+    const std::uint64_t mask = e.loaded ? e.declared & ShaderKeywords::EnabledMask() : 0;
+    if (e.loaded)
+        for (const Variant& v : e.variants)
+            if (v.mask == mask) return *v.program;
     const ShaderProgram& program = Resolve(_assetPath);
-    resolved[_assetPath] = &program;
+    Entry& again = S().entries[_assetPath];
+    again.variants.push_back({again.declared & ShaderKeywords::EnabledMask(), &program});
     return program;
 }
 
 const ShaderProgram& ShaderCache::Resolve(const std::string& _assetPath) {
     const std::string& path = _assetPath.empty() ? std::string(Material::kDefaultShader) : _assetPath;
-    const std::string vertFile = SpriteLibrary::AssetPath(path + ".vert");
-    auto& slot = S().programs[vertFile];
+    Entry& e = S().entries[_assetPath];
+    if (!e.loaded) {
+        e.loaded = true;
+        const auto vert = FileSystem::ReadFile(SpriteLibrary::AssetPath(path + ".vert"));
+        const auto frag = FileSystem::ReadFile(SpriteLibrary::AssetPath(path + ".frag"));
+        if (!vert || !frag) {
+            e.error = "missing " + std::string(!vert ? path + ".vert" : path + ".frag");
+        } else {
+            e.vert = *vert;
+            e.frag = *frag;
+            e.declared = TakeKeywords(e.vert) | TakeKeywords(e.frag);
+        }
+    }
+    const std::uint64_t mask = e.declared & ShaderKeywords::EnabledMask();
+    auto& slot = S().programs[path + "#" + std::to_string(mask)];
     if (slot) return slot->program ? *slot : (path == Material::kDefaultShader ? Builtin() : Get(Material::kDefaultShader));
     slot = std::make_unique<ShaderProgram>();
     slot->path = path;
-    const auto vert = FileSystem::ReadFile(vertFile);
-    const auto frag = FileSystem::ReadFile(SpriteLibrary::AssetPath(path + ".frag"));
-    std::string error;
-    if (!vert || !frag) error = "missing " + std::string(!vert ? path + ".vert" : path + ".frag");
-    else Build(*slot, *vert, *frag, error);
+    slot->keywords = mask;
+    std::string error = e.error;
+    if (error.empty()) Build(*slot, WithDefines(e.vert, mask), WithDefines(e.frag, mask), error);
     if (slot->program) return *slot;
     if (path == Material::kDefaultShader) {
         Log::Error("shader " + path + ": " + error + "; using the built-in sprite shader");
@@ -173,9 +238,11 @@ const ShaderProgram& ShaderCache::Resolve(const std::string& _assetPath) {
     return Get(Material::kDefaultShader);
 }
 
+std::size_t ShaderCache::ProgramCount() { return S().programs.size(); }
+
 void ShaderCache::Clear() {
     // Programs die with their context; only forget them here.
-    S().resolved.clear();
+    S().entries.clear();
     S().programs.clear();
     S().builtin.reset();
 }

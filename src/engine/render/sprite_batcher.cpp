@@ -238,7 +238,9 @@ int SpriteBatcher::Flush(const glm::mat4& _viewProj, const glm::vec2& _targetSiz
             quads += next.quadCount;
             ++j;
         }
-        const std::string& shader = first.material ? first.material->shader() : std::string(Material::kDefaultShader);
+        // Both arms lvalues: a temporary here would copy every long shader path, once per draw.
+        static const std::string kDefault = Material::kDefaultShader;
+        const std::string& shader = first.material ? first.material->shader() : kDefault;
         const ShaderProgram& prog = ShaderCache::Get(shader);
         if (&prog != bound) {
             glUseProgram(prog.program);

@@ -158,3 +158,24 @@ TEST_F(DebugToolsTest, LateJumpWindowNeverGoesBelowZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped manager lives with the other managers: off, on its gesture, and it never starts a stage itself.
+TEST_F(DebugToolsTest, TheShippedManagerWaitsForItsGestureAndStartsNoStage) {
+    m_engine.reset();
+    m_engine = std::make_unique<engine::Engine>(
+        engine::EngineConfig{.assetPath = ozla_test::AssetDir(), .dataPath = m_data.path(), .lockstep = true, .headless = true});
+    ASSERT_TRUE(m_engine->scenes().LoadScene("ThingsToLoad"));
+    m_engine->RunFrames(5);
+    DebugManager* d = DebugManager::sharedInstance;
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->debugOn());
+    EXPECT_EQ(m_engine->scenes().sceneCount(), 1) << "no stage was loaded";
+    for (int n : {3, 0, 3, 0, 4, 0}) d->OnFingers(n);
+    EXPECT_TRUE(d->debugOn());
+    for (int n : {2, 0, 2, 0, 2, 0}) d->OnFingers(n);
+    EXPECT_FALSE(d->debugOn());
+}
+
+}  // namespace

@@ -7,6 +7,8 @@
 #include "engine/core/entity.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/input/input_system.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
@@ -15,6 +17,8 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/game_types.hpp"
+#include "game/player/own_input_manager.hpp"
+#include "game/progress/analytics_manager.hpp"
 #include "game/ui/screen/aspect_ratio_controller_canvas.hpp"
 #include "game/ui/screen/canvas_aspect_ratio_fitter.hpp"
 #include "game/ui/screen/canvas_controller.hpp"
@@ -294,6 +298,61 @@ TEST_F(ScreenAdaptationTest, OrientationHintOutsideAStageHidesItselfWithoutAGame
     e->AddComponent<ozla::OrientationPanelController>();
     m_engine->RunFrames(1);
     EXPECT_FALSE(e->activeSelf());
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST_F(ScreenAdaptationTest, OrientationHintEndsAtOnceAfterADeathAndOtherwiseTurnsWithTheScreen) {
+    struct Case {
+        int deaths;
+        engine::ScreenOrientation orientation;
+        bool ends;
+        float turn;
+    } cases[] = {
+        {1, engine::ScreenOrientation::LandscapeLeft, true, 0.f},
+        {0, engine::ScreenOrientation::LandscapeLeft, false, 0.f},
+        {0, engine::ScreenOrientation::LandscapeRight, false, 180.f},
+    };
+    auto* analytics = m_engine->CreateEntity("Analytics")->AddComponent<ozla::AnalyticsManager>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deaths);
+        analytics->SetDeads(c.deaths);
+        engine::Screen::SetOrientation(c.orientation);
+        engine::Entity* e = m_engine->CreateEntity("OrientationPanel");
+        e->AddComponent<engine::RectTransform>();
+        auto* hint = e->AddComponent<ozla::OrientationPanelController>();
+        int ended = 0;
+        hint->m_OnEndEvent.AddListener([&](const auto&) { ++ended; });
+        m_engine->RunFrames(1);
+        ASSERT_FALSE(e->activeSelf());
+        // The pause GUI shows it when the stage starts.
+        e->SetActive(true);
+        m_engine->RunFrames(1);
+        EXPECT_EQ(ended, c.ends ? 1 : 0);
+        EXPECT_EQ(m_engine->Find("OrientationPanel") == nullptr, c.ends);
+        if (!c.ends) {
+            EXPECT_NEAR(std::fabs(e->transform().localEulerAngles().z), c.turn, 1e-3f);
+            engine::DestroyImmediate(e);
+        }
+    }
+    engine::Screen::SetOrientation(engine::ScreenOrientation::LandscapeLeft);
+}
+
+TEST_F(ScreenAdaptationTest, StartPromptGoesAtTheFirstTapOfPlay) {
+    auto* input = m_engine->AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
+    m_engine->CreateEntity("Input")->AddComponent<ozla::OwnInputManager>();
+    engine::Entity* prompt = m_engine->CreateEntity("TapToStart");
+    prompt->AddComponent<ozla::DeativeOnTouchScreen>();
+    m_engine->RunFrames(3);
+    EXPECT_TRUE(prompt->activeSelf());
+    input->InjectTouch(0, engine::TouchAction::Down, {1500.f, 500.f});
+    m_engine->RunFrames(1);
+    input->InjectTouch(0, engine::TouchAction::Up, {1500.f, 500.f});
+    m_engine->RunFrames(1);
+    EXPECT_FALSE(prompt->activeSelf());
 }
 
 }  // namespace

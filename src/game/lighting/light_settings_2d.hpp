@@ -1,0 +1,46 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/object.hpp"
+#include "engine/render/material.hpp"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+namespace ozla {
+
+/// Whether a sprite blocks the 2D lights and whether it is drawn lit (through "shaders/2DLighting/Blend", or,
+/// for a dissolving sprite, through its own dissolve material so the dissolve keeps working).
+class LightSettings2D : public engine::Behaviour {
+public:
+    bool CastShadows = true;
+    bool RecieveShadows = true;
+
+    engine::Ref<engine::SpriteRenderer> rend;
+    /// The renderer's own material, kept for when the sprite is drawn unlit.
+    engine::Material standard;
+    /// The same parameters on the lighting blend shader.
+    engine::Material lit;
+
+    /// The shader lit sprites draw with.
+    static constexpr const char* kBlendShader = "shaders/2DLighting/Blend";
+
+    /// Active and enabled settings of the loaded scenes.
+    static const std::vector<LightSettings2D*>& Active();
+
+    void Start() override;
+    void Update() override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    /// What the renderer carries now: -1 not yet decided, 0 unlit, 1 lit.
+    int m_applied = -1;
+    bool m_dissolve = false;
+};
+
+}  // namespace ozla

@@ -8,6 +8,7 @@
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/render/scene_textures.hpp"
 #include "engine/ui/image.hpp"
 #include "game/assist/game_settings.hpp"
 #include "game/player/player.hpp"
@@ -28,6 +29,19 @@ void LoadSceneNow(const std::string& _scene) {
 void LoadWorldNow(int _world, int _stage) {
     if (Scenes* s = Scenes::sharedInstance) s->LoadWorld(_world, _stage);
     else engine::Log::Warning("DissolvePanelController: no scene flow to load stage " + std::to_string(_world) + "-" + std::to_string(_stage));
+}
+
+// The sweep hides the load, not the decoding of what the next scene draws: that starts with the sweep, on
+// worker threads, so the first frame behind it finds its images ready.
+void DecodeSceneAhead(const std::string& _scene) { engine::SceneTextures::DecodeAhead({_scene}); }
+
+void DecodeStageAhead(int _world, int _stage) {
+    Scenes* s = Scenes::sharedInstance;
+    engine::Engine* e = engine::Engine::Current();
+    const WorldInfo* w = s ? s->GetWorld(_world) : nullptr;
+    if (!w || !e || w->totalScenes() == 0) return;
+    const int stage = w->initialScene() + std::clamp(_stage, 0, w->totalScenes() - 1);
+    engine::SceneTextures::DecodeAhead({e->scenes().NameOfBuildIndex(w->buildIndex()), e->scenes().NameOfBuildIndex(stage)});
 }
 
 }  // namespace
@@ -104,6 +118,7 @@ void DissolvePanelController::StopEffect() {
 
 void DissolvePanelController::LoadWorldCovered(int _world, int _stage, std::function<void()> _OnEnd, bool _unscaledTime) {
     if (DissolvePanelController* overlay = sharedInstance; overlay && overlay->isActiveAndEnabled()) {
+        DecodeStageAhead(_world, _stage);
         overlay->InitEffect(_world, _stage, true, std::move(_OnEnd), _unscaledTime);
         return;
     }
@@ -113,6 +128,7 @@ void DissolvePanelController::LoadWorldCovered(int _world, int _stage, std::func
 
 void DissolvePanelController::LoadSceneCovered(const std::string& _scene, bool _unscaledTime) {
     if (DissolvePanelController* overlay = sharedInstance; overlay && overlay->isActiveAndEnabled()) {
+        DecodeSceneAhead(_scene);
         overlay->InitEffectToOtherScecne(_scene, _unscaledTime);
         return;
     }

@@ -6,6 +6,8 @@
 #include <SDL2/SDL.h>
 #include <stb_image.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "engine/render/texture_cache.hpp"
 #include "game/game_types.hpp"
 #include "game/progress/scenes.hpp"
+#include "game/ui/framework/dissolve_panel_controller.hpp"
 
 namespace {
 
@@ -143,9 +146,47 @@ void BM_EnterStage(benchmark::State& _state) {
     _state.SetLabel(mode == 0 ? "first_time" : mode == 1 ? "next_stage" : "retry");
 }
 
+// Entering a stage the way the game does it, behind the main menu's sweep: the figure is the frame in which the
+// stage comes in, up to its first finished picture (to hold against a running stage's frame). "first_time": the
+// world's images not decoded yet when the sweep starts; "kept": the same stage again, its images kept.
+void BM_EnterStageCovered(benchmark::State& _state) {
+    const bool firstTime = _state.range(0) == 0;
+    Game g(1920, 1080);
+    if (!g.ok) {
+        _state.SkipWithError("the game did not start");
+        return;
+    }
+    const ozla::WorldInfo* world = ozla::Scenes::sharedInstance->GetWorld(kForestWorld);
+    const int stageIndex = world ? world->initialScene() : -1;
+    for (auto _ : _state) {
+        _state.PauseTiming();
+        if (!g.engine->scenes().LoadScene("MainMenu") || !ozla::DissolvePanelController::sharedInstance) {
+            _state.SkipWithError("the main menu with its sweep did not load");
+            return;
+        }
+        if (firstTime) engine::TextureCache::Clear();
+        g.engine->RunFrames(3);  // the menu's own images decoded
+        ozla::DissolvePanelController::LoadWorldCovered(kForestWorld, 0, {}, false);
+        double entry = -1.0;
+        for (int frames = 0; entry < 0.0 && frames < 600; ++frames) {
+            const auto t0 = std::chrono::steady_clock::now();
+            g.engine->RunFrames(1);
+            if (g.engine->scenes().GetSceneByBuildIndex(stageIndex)) entry = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        _state.ResumeTiming();
+        if (entry < 0.0) {
+            _state.SkipWithError("the stage did not load behind the sweep");
+            return;
+        }
+        _state.SetIterationTime(entry);
+    }
+    _state.SetLabel(firstTime ? "first_time" : "kept");
+}
+
 }  // namespace
 
 // Real time: the rasteriser's own threads do most of the work.
 BENCHMARK(BM_SdlRendererFourLayers)->Args({1920, 1080})->Args({960, 540})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StageFrame)->Args({1920, 1080})->Args({960, 540})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EnterStage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);
+BENCHMARK(BM_EnterStageCovered)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

@@ -12,6 +12,7 @@
 #include "engine/input/replay.hpp"
 #include "engine/io/file_system.hpp"
 #include "engine/platform/screen.hpp"
+#include "game/player/own_input_manager.hpp"
 
 namespace ozla {
 
@@ -31,11 +32,36 @@ bool Pressable(const Json& _el) {
            (!_el["alpha"].is_number() || _el["alpha"].get<double>() > 0.9);
 }
 
-// Whether the element has an active child named `_name` (the dump lists only active elements).
-bool HasChild(const Json& _ui, const Json& _el, const std::string& _name) {
-    const std::string child = _el["path"].get<std::string>() + "/" + _name;
-    for (const Json& e : _ui["elements"])
-        if (e["path"] == child) return true;
+// Whether the element has an active child named `_name` (the dump lists only active elements, each one's subtree
+// right after it; paths need not be unique, so only that subtree counts).
+bool HasChild(const Json& _ui, std::size_t _index, const std::string& _name) {
+    const Json& elements = _ui["elements"];
+    const std::string path = elements[_index]["path"].get<std::string>();
+    const std::string child = path + "/" + _name;
+    for (std::size_t i = _index + 1; i < elements.size(); ++i) {
+        const std::string other = elements[i]["path"].get<std::string>();
+        if (other.compare(0, path.size() + 1, path + "/") != 0) break;
+        if (other == child) return true;
+    }
+    return false;
+}
+
+// Whether something drawn later on the same canvas takes the rays at the element's centre (a panel in front of
+// another); a tap there would press that instead.
+bool Covered(const Json& _ui, std::size_t _index) {
+    const Json& elements = _ui["elements"];
+    const std::string path = elements[_index]["path"].get<std::string>();
+    const std::string root = path.substr(0, path.find('/'));
+    const float x = elements[_index]["center"][0].get<float>(), y = elements[_index]["center"][1].get<float>();
+    for (std::size_t i = _index + 1; i < elements.size(); ++i) {
+        const Json& e = elements[i];
+        const std::string other = e["path"].get<std::string>();
+        if (other.compare(0, root.size() + 1, root + "/") != 0) break;  // the next canvas
+        if (other.compare(0, path.size() + 1, path + "/") == 0 || e["raycastTarget"] != Json(true)) continue;
+        const Json& r = e["rect"];
+        const float rx = r["x"].get<float>(), ry = r["y"].get<float>();
+        if (x >= rx && x <= rx + r["width"].get<float>() && y >= ry && y <= ry + r["height"].get<float>()) return true;
+    }
     return false;
 }
 
@@ -132,14 +158,26 @@ void Autopilot::AfterFrame(engine::Engine& _engine, int _frame) {
     }
 
     std::set<std::string> loaded;
-    for (engine::Scene* s : _engine.scenes().AllScenes()) loaded.insert(s->name());
-    for (const std::string& name : loaded) {
-        if (m_loaded.count(name)) continue;
+    std::set<int> handles;
+    for (engine::Scene* s : _engine.scenes().AllScenes()) {
+        loaded.insert(s->name());
+        handles.insert(s->handle());
+        if (m_handles.count(s->handle())) continue;
         m_lastProgress = _frame;
-        m_seen.insert(name);
-        StartStage(_engine, name, _frame);
+        m_seen.insert(s->name());
+        m_pendingStage = s->name();
+        m_pendingSince = _frame;
     }
     m_loaded = std::move(loaded);
+    m_handles = std::move(handles);
+    // A stage entered through the screens is covered by a sweep first, which closes the input gate on the frame
+    // after the load; its solution was recorded from the moment she could be steered, so it starts once the gate
+    // is open on a later frame.
+    const bool gateOpen = !OwnInputManager::sharedInstance || !OwnInputManager::sharedInstance->m_block;
+    if (!m_pendingStage.empty() && gateOpen && _frame > m_pendingSince) {
+        if (m_loaded.count(m_pendingStage)) StartStage(_engine, m_pendingStage, _frame);
+        m_pendingStage.clear();
+    }
 
     if (!m_plan.endScene.empty() && m_loaded.count(m_plan.endScene) && (m_plan.endAfter.empty() || m_seen.count(m_plan.endAfter))) {
         m_done = true;
@@ -185,9 +223,12 @@ bool Autopilot::PressSomething(engine::Engine& _engine, int _frame) {
         if ((!rule.after.empty() && !m_seen.count(rule.after)) || (!rule.unless.empty() && m_seen.count(rule.unless))) continue;
         if (std::none_of(m_loaded.begin(), m_loaded.end(), [&](const std::string& _s) { return Glob(rule.scene, _s); })) continue;
         const Json* match = nullptr;
-        for (const Json& el : ui["elements"]) {
+        const Json& elements = ui["elements"];
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            const Json& el = elements[i];
             if (!Glob(rule.press, el["path"].get<std::string>()) || !Pressable(el)) continue;
-            if (!rule.without.empty() && HasChild(ui, el, rule.without)) continue;
+            if (!rule.without.empty() && HasChild(ui, i, rule.without)) continue;
+            if (m_plan.input == AutopilotPlan::Input::Touch && Covered(ui, i)) continue;
             match = &el;
             if (!rule.last) break;
         }

@@ -67,6 +67,9 @@ private:
 
     AutopilotPlan m_plan;
     std::set<std::string> m_loaded;
+    std::set<int> m_handles;     // scene loads already looked at (a retry reloads under a new handle)
+    std::string m_pendingStage;  // a stage waiting for her controls before its solution starts
+    int m_pendingSince = 0;
     std::set<std::string> m_seen;
     std::vector<Pending> m_pending;
     std::string m_candidate;  // the element waiting to settle

@@ -1,4 +1,7 @@
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -9,6 +12,12 @@
 #include "engine/core/log.hpp"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Decoded images are megabytes each and freed as soon as GL has its copy. Left to itself glibc raises its
+    // mmap threshold after the first such free and keeps every later image in the heap, resident for the rest
+    // of the run (40 MB on a stage); a fixed threshold hands them back to the system when they are freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = ozla::ParseAppOptions(args, error);

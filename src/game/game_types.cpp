@@ -19,6 +19,7 @@
 #include "game/progress/progress_records.hpp"
 #include "game/progress/progress_types.hpp"
 #include "game/ui/album/album_types.hpp"
+#include "game/ui/assist/assist_ui_types.hpp"
 #include "game/ui/credits/credits_types.hpp"
 #include "game/ui/extras/extras_types.hpp"
 #include "game/ui/main_menu/main_menu_types.hpp"
@@ -56,6 +57,7 @@ void RegisterAllTypes() {
     RegisterMapTypes();
     RegisterExtrasTypes();
     RegisterAlbumTypes();
+    RegisterAssistUiTypes();
     RegisterScreenAdaptationTypes();
     RegisterDebugTypes();
 }

@@ -211,7 +211,17 @@ std::vector<std::string> ParallelFor(int _count, int _jobs, const std::function<
     return out;
 }
 
-std::vector<TrialRecord> RunTrials(const std::vector<std::pair<SessionConfig, std::vector<Action>>>& _runs, int _jobs) {
+namespace {
+
+std::vector<TrialRecord> RecordsOf(const std::vector<std::string>& _texts, std::size_t _count) {
+    std::vector<TrialRecord> out(_count);
+    for (std::size_t i = 0; i < _texts.size() && i < _count; ++i)
+        if (_texts[i].size() == sizeof(TrialRecord)) std::memcpy(&out[i], _texts[i].data(), sizeof(TrialRecord));
+    return out;
+}
+
+// Every run set up from nothing in a fork of the bot.
+std::vector<TrialRecord> RunTrialsEachFromScratch(const std::vector<std::pair<SessionConfig, std::vector<Action>>>& _runs, int _jobs) {
     // Each worker is already a fresh fork of this process: the run happens right there, with no second fork.
     const auto texts = ParallelFor(static_cast<int>(_runs.size()), _jobs, [&](int _i) {
         TrialRecord r;
@@ -219,10 +229,126 @@ std::vector<TrialRecord> RunTrials(const std::vector<std::pair<SessionConfig, st
         s->RemoveDataFolders();
         return std::string(reinterpret_cast<const char*>(&r), sizeof r);
     });
+    return RecordsOf(texts, _runs.size());
+}
+
+// One base process creates the engine (and the catalogue scene) once; every run is forked from it and only
+// loads its own stage. Empty when the base could not be made.
+std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std::pair<SessionConfig, std::vector<Action>>>& _runs, int _jobs) {
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    PrepareFork();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        auto* base = new StageSession();  // left to _exit
+        std::string error;
+        if (!base->OpenEngine(_runs.front().first, error)) {
+            std::fprintf(stderr, "ozla-bot: %s\n", error.c_str());
+            base->RemoveDataFolders();
+            _exit(1);
+        }
+        // Runs of one stage share its load too: the stage's process forks each run but its last one, which it
+        // plays itself, one after another.
+        std::vector<std::vector<std::size_t>> groups;
+        for (std::size_t i = 0; i < _runs.size(); ++i) {
+            const SessionConfig& c = _runs[i].first;
+            auto same = [&](const std::vector<std::size_t>& _g) {
+                const SessionConfig& g = _runs[_g.front()].first;
+                return g.world == c.world && g.stage == c.stage && g.scene == c.scene;
+            };
+            if (auto it = std::find_if(groups.begin(), groups.end(), same); it != groups.end()) it->push_back(i);
+            else groups.push_back({i});
+        }
+        // A forked run takes a data folder of its own; the stage's process keeps the one it loaded with.
+        auto play = [&](std::size_t _run, bool _forked) {
+            TrialRecord r;
+            std::string why;
+            base->SetRun(_runs[_run].first);
+            if (_forked && !base->UseFreshDataFolder()) {
+                std::fprintf(stderr, "ozla-bot: cannot make a temporary data folder\n");
+            } else if (base->StartReplay(why)) {
+                std::vector<Action> sorted = _runs[_run].second;
+                std::stable_sort(sorted.begin(), sorted.end(), [](const Action& _a, const Action& _b) { return _a.frame < _b.frame; });
+                for (const Action& a : sorted) base->Schedule(a);
+                base->RunToEnd();
+                r = RecordOf(*base, -1, nullptr);
+            } else {
+                std::fprintf(stderr, "ozla-bot: %s\n", why.c_str());
+            }
+            base->RemoveDataFolders();
+            return r;
+        };
+        const auto texts = ParallelFor(static_cast<int>(groups.size()), _jobs, [&](int _g) {
+            const std::vector<std::size_t>& group = groups[static_cast<std::size_t>(_g)];
+            std::vector<TrialRecord> records(group.size());
+            std::string why;
+            if (!base->UseFreshDataFolder() || !base->LoadStage(_runs[group.front()].first, why)) {
+                std::fprintf(stderr, "ozla-bot: %s\n", why.empty() ? "cannot make a temporary data folder" : why.c_str());
+            } else {
+                for (std::size_t k = 0; k + 1 < group.size(); ++k) {
+                    int p[2];
+                    if (pipe(p) != 0) continue;
+                    PrepareFork();
+                    const pid_t child = fork();
+                    if (child == 0) {
+                        close(p[0]);
+                        const TrialRecord r = play(group[k], true);
+                        WriteAll(p[1], &r, sizeof r);
+                        _exit(0);
+                    }
+                    close(p[1]);
+                    const std::vector<char> got = child > 0 ? ReadAll(p[0]) : std::vector<char>{};
+                    close(p[0]);
+                    if (child > 0)
+                        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+                        }
+                    if (got.size() == sizeof(TrialRecord)) std::memcpy(&records[k], got.data(), sizeof(TrialRecord));
+                }
+                records.back() = play(group.back(), false);
+            }
+            base->RemoveDataFolders();
+            return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(TrialRecord));
+        });
+        std::vector<TrialRecord> all(_runs.size());
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            for (std::size_t k = 0; k < groups[g].size(); ++k)
+                if (texts[g].size() == groups[g].size() * sizeof(TrialRecord))
+                    std::memcpy(&all[groups[g][k]], texts[g].data() + k * sizeof(TrialRecord), sizeof(TrialRecord));
+        WriteAll(fds[1], all.data(), all.size() * sizeof(TrialRecord));
+        base->RemoveDataFolders();
+        _exit(0);
+    }
+    close(fds[1]);
+    const std::vector<char> data = ReadAll(fds[0]);
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (data.size() != _runs.size() * sizeof(TrialRecord)) return std::nullopt;
     std::vector<TrialRecord> out(_runs.size());
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        if (texts[i].size() == sizeof(TrialRecord)) std::memcpy(&out[i], texts[i].data(), sizeof(TrialRecord));
+    std::memcpy(out.data(), data.data(), data.size());
     return out;
+}
+
+}  // namespace
+
+std::vector<TrialRecord> RunTrials(const std::vector<std::pair<SessionConfig, std::vector<Action>>>& _runs, int _jobs) {
+    if (_runs.empty()) return {};
+    const SessionConfig& first = _runs.front().first;
+    const bool alike = std::all_of(_runs.begin(), _runs.end(), [&](const auto& _r) {
+        return _r.first.assetsDir == first.assetsDir && (_r.first.world >= 0) == (first.world >= 0) && _r.first.verbose == first.verbose &&
+               _r.first.touchUi == first.touchUi;
+    });
+    // Runs of one asset folder start alike up to their stage; a base that failed changes nothing but speed.
+    if (alike && _runs.size() > 1)
+        if (auto shared = RunTrialsFromBase(_runs, _jobs)) return std::move(*shared);
+    return RunTrialsEachFromScratch(_runs, _jobs);
 }
 
 std::vector<TrialRecord> RunSweep(const SessionConfig& _config, const std::vector<Action>& _prefix, const SweepSpec& _spec, int _jobs) {

@@ -64,6 +64,10 @@ void StageSession::RemoveDataFolders() {
 }
 
 bool StageSession::Open(const SessionConfig& _config, std::string& _error) {
+    return OpenEngine(_config, _error) && Enter(_config, _error);
+}
+
+bool StageSession::OpenEngine(const SessionConfig& _config, std::string& _error) {
     m_config = _config;
     if (!m_config.verbose) engine::Log::SetEcho(false);
     m_dataDir = MakeTempDir();
@@ -89,16 +93,25 @@ bool StageSession::Open(const SessionConfig& _config, std::string& _error) {
     m_engine->AddSystem(engine::AudioSystem::Create({.sink = engine::AudioSettings::Null}));
     m_engine->AddSystem(engine::RenderSystem::Create({.mode = engine::RenderSettings::Null}));
 
-    if (!m_config.replayFile.empty() && !m_input->StartPlayback(m_config.replayFile)) {
-        _error = "replay '" + m_config.replayFile + "' cannot be played";
+    if (m_config.world >= 0 && (!m_engine->scenes().LoadScene("ThingsToLoad") || !Scenes::sharedInstance)) {
+        _error = "the scene \"ThingsToLoad\" with the world catalogue cannot be loaded";
         return false;
     }
+    return true;
+}
+
+bool StageSession::Enter(const SessionConfig& _config, std::string& _error) { return LoadStage(_config, _error) && StartReplay(_error); }
+
+bool StageSession::LoadStage(const SessionConfig& _config, std::string& _error) {
+    if (!m_engine || m_entered || (_config.world >= 0) != (m_config.world >= 0) || _config.assetsDir != m_config.assetsDir ||
+        _config.touchUi != m_config.touchUi) {
+        _error = "the session cannot enter this stage";
+        return false;
+    }
+    m_entered = true;
+    m_config = _config;
     if (m_config.world >= 0) {
-        if (!m_engine->scenes().LoadScene("ThingsToLoad") || !Scenes::sharedInstance) {
-            _error = "the scene \"ThingsToLoad\" with the world catalogue cannot be loaded";
-            return false;
-        }
-        const WorldInfo* world = Scenes::sharedInstance->GetWorld(m_config.world);
+        const WorldInfo* world = Scenes::sharedInstance ? Scenes::sharedInstance->GetWorld(m_config.world) : nullptr;
         if (!world || m_config.stage < 0 || m_config.stage >= world->totalScenes()) {
             _error = "there is no stage " + std::to_string(m_config.world) + " " + std::to_string(m_config.stage) + " in the catalogue";
             return false;
@@ -113,6 +126,22 @@ bool StageSession::Open(const SessionConfig& _config, std::string& _error) {
     }
     FindStageObjects();
     return true;
+}
+
+bool StageSession::StartReplay(std::string& _error) {
+    // Playback counts frames, and none has run yet: it starts where `ozla --replay` starts it.
+    if (m_frame == 0 && !m_config.replayFile.empty() && !m_input->StartPlayback(m_config.replayFile)) {
+        _error = "replay '" + m_config.replayFile + "' cannot be played";
+        return false;
+    }
+    return true;
+}
+
+void StageSession::SetRun(const SessionConfig& _config) {
+    // Only what the bot reads from a run: the stage stays the one loaded.
+    m_config.goal = _config.goal;
+    m_config.limits = _config.limits;
+    m_config.replayFile = _config.replayFile;
 }
 
 bool StageSession::UseFreshDataFolder() {

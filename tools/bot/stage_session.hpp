@@ -72,6 +72,18 @@ public:
 
     /// Creates the engine and loads the stage; false with `_error` when it cannot.
     bool Open(const SessionConfig& _config, std::string& _error);
+    /// The first half of Open: the engine with its services and, for a catalogue stage, "ThingsToLoad" — what
+    /// every run of the same assets does alike before its stage, so runs can be forked from here.
+    bool OpenEngine(const SessionConfig& _config, std::string& _error);
+    /// The second half of Open, once per session: LoadStage, then StartReplay.
+    bool Enter(const SessionConfig& _config, std::string& _error);
+    /// Loads the config's stage or scene (of the same kind and assets as OpenEngine's); no frame runs.
+    bool LoadStage(const SessionConfig& _config, std::string& _error);
+    /// Starts the config's replay, if it has one, before the first frame.
+    bool StartReplay(std::string& _error);
+    /// Before the first frame: plays the loaded stage as `_config` says (goal, limits, replay), so runs of
+    /// one stage can be forked from one load.
+    void SetRun(const SessionConfig& _config);
     /// Queues an action (one whose frame has already run is dropped); its touch events are made in its frame.
     void Schedule(const Action& _action);
     /// Runs one frame (injecting the events due in it) and updates the probe and the outcome.
@@ -120,6 +132,7 @@ private:
     std::string m_dataDir;
     std::vector<std::string> m_ownedDirs;
     bool m_vertical = false;
+    bool m_entered = false;
 
     struct Pending {
         int frame;

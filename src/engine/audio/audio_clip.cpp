@@ -44,6 +44,9 @@ struct ClipCache {
     std::map<std::string, std::weak_ptr<AudioClip>> shared;
     std::vector<std::shared_ptr<AudioClip>> kept;
     bool keep = false;
+    // Resolving a path walks every folder of it (a readlink each); the managers ask for the same clips in
+    // every scene, so the answer is remembered.
+    std::map<std::string, std::string> canonical;
 };
 
 ClipCache& Cache() {
@@ -52,11 +55,18 @@ ClipCache& Cache() {
 }
 
 std::string CacheKey(const std::string& _resolved, AudioClip::LoadMode _mode) {
-    std::string path = _resolved.rfind("file://", 0) == 0 ? _resolved.substr(7) : _resolved;
+    const std::string path = _resolved.rfind("file://", 0) == 0 ? _resolved.substr(7) : _resolved;
+    const char* suffix = _mode == AudioClip::LoadMode::Decompressed ? "|d" : "|s";
+    {
+        std::lock_guard lock(Cache().mutex);
+        if (auto it = Cache().canonical.find(path); it != Cache().canonical.end()) return it->second + suffix;
+    }
     std::error_code ec;
     const auto canonical = std::filesystem::weakly_canonical(path, ec);
-    if (!ec) path = canonical.string();
-    return path + (_mode == AudioClip::LoadMode::Decompressed ? "|d" : "|s");
+    const std::string key = ec ? path : canonical.string();
+    std::lock_guard lock(Cache().mutex);
+    Cache().canonical.emplace(path, key);
+    return key + suffix;
 }
 
 }  // namespace

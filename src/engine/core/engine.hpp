@@ -5,6 +5,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/entity.hpp"
@@ -125,7 +126,8 @@ private:
     std::unique_ptr<SceneManager> m_scenes;
     std::unique_ptr<TemplateLibrary> m_templates;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
-    std::unordered_map<std::type_index, EngineSystem*> m_systemsByType;
+    // A handful of systems, asked for by behaviours many times a frame: a short list beats hashing the type.
+    std::vector<std::pair<std::type_index, EngineSystem*>> m_systemsByType;
 
     std::vector<Behaviour*> m_lists[3];  // fixed, update, late; null entries are compacted at frame end
     bool m_listsDirty = false;
@@ -176,7 +178,9 @@ std::vector<T*> Engine::FindObjectsOfType(bool _includeInactive) const {
 template <class T>
 T* Engine::AddSystem(std::unique_ptr<T> _system) {
     T* raw = _system.get();
-    m_systemsByType[typeid(T)] = raw;
+    const auto known = std::find_if(m_systemsByType.begin(), m_systemsByType.end(), [](const auto& _e) { return _e.first == typeid(T); });
+    if (known != m_systemsByType.end()) known->second = raw;
+    else m_systemsByType.emplace_back(typeid(T), raw);
     m_systems.push_back(std::move(_system));
     std::stable_sort(m_systems.begin(), m_systems.end(), [](const auto& _a, const auto& _b) { return _a->Order() < _b->Order(); });
     return raw;
@@ -184,8 +188,9 @@ T* Engine::AddSystem(std::unique_ptr<T> _system) {
 
 template <class T>
 T* Engine::GetSystem() const {
-    auto it = m_systemsByType.find(typeid(T));
-    return it == m_systemsByType.end() ? nullptr : static_cast<T*>(it->second);
+    for (const auto& [type, system] : m_systemsByType)
+        if (type == typeid(T)) return static_cast<T*>(system);
+    return nullptr;
 }
 
 }  // namespace engine

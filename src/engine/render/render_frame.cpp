@@ -10,7 +10,6 @@
 #include "engine/render/gl_api.hpp"
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <stb_image_write.h>
 
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
@@ -20,6 +19,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/command_list.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/render/png_writer.hpp"
 #include "engine/render/render_registry.hpp"
 #include "engine/render/render_system_impl.hpp"
 #include "engine/render/render_target.hpp"
@@ -390,6 +390,7 @@ int RenderSystem::Impl::DrawScreenQuads(int _width, int _height) {
 void RenderSystem::OnRender() {
     m_stats = {};
     Impl& im = *m_impl;
+    TextureCache::AdoptDecodes();
     if (!hasGL()) {
         im.screenQuads.clear();
         return;
@@ -439,11 +440,11 @@ void RenderSystem::OnRender() {
         int w = 0, h = 0;
         ReadFrame(rgba, w, h);
         for (const auto& path : im.screenshots) {
-            errno = 0;
-            if (stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+            std::string reason;
+            if (PngWriter::Write(path, w, h, rgba.data(), &reason)) {
                 Log::Info("screenshot written: " + path);
             } else {
-                const std::string why = "screenshot " + path + ": cannot write the PNG" + (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
+                const std::string why = "screenshot " + path + ": cannot write the PNG (" + reason + ")";
                 Log::Error(why);
                 Application::ReportFailure(why);
             }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <future>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -35,8 +37,16 @@ void SetContextAlive(bool _alive) {
 namespace {
 std::atomic<std::uint64_t> g_nextTextureId{1};
 
+// An image decoding ahead of its first use, on a worker thread.
+struct PendingDecode {
+    std::future<std::optional<DecodedImage>> image;
+    std::string path;
+    Texture::Filter filter = Texture::Filter::Linear;
+};
+
 struct CacheState {
     std::unordered_map<std::string, std::shared_ptr<Texture>> byPath;
+    std::unordered_map<std::string, PendingDecode> pending;  // by cache key
     std::shared_ptr<Texture> placeholder, white, dot;
 };
 CacheState& Cache() {
@@ -129,6 +139,26 @@ std::shared_ptr<Texture> TextureCache::ParticleDot() {
 
 namespace {
 std::string CacheKey(const std::string& _path, Texture::Filter _filter) { return _path + (_filter == Texture::Filter::Point ? "|p" : "|l"); }
+std::optional<DecodedImage> DecodeFile(const std::string& _path) {
+    auto bytes = FileSystem::ReadFile(_path);
+    if (!bytes) return std::nullopt;
+    return ImageDecoder::Decode(*bytes);
+}
+
+// Decoded images wait in memory for their GL upload; this many decode at once.
+constexpr std::size_t kDecodesInFlight = 3;
+
+// Starts queued decodes ahead while fewer than kDecodesInFlight are started and not yet made into textures.
+void StartQueuedDecodes() {
+    std::size_t started = 0;
+    for (const auto& [key, p] : Cache().pending) started += p.image.valid() ? 1 : 0;
+    for (auto& [key, p] : Cache().pending) {
+        if (started >= kDecodesInFlight) return;
+        if (p.image.valid()) continue;
+        p.image = std::async(std::launch::async, [path = p.path] { return DecodeFile(path); });
+        ++started;
+    }
+}
 }  // namespace
 
 bool TextureCache::IsCached(const std::string& _path, Texture::Filter _filter) {
@@ -156,29 +186,80 @@ void TextureCache::Prefetch(const std::vector<std::pair<std::string, Texture::Fi
         if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& _j) { return _j.path == path && _j.filter == filter; })) continue;
         jobs.push_back({path, filter, {}});
     }
-    if (jobs.size() < 2) return;  // one image gains nothing from a thread; Load decodes it
+    std::size_t ahead = 0;
     for (Job& j : jobs) {
-        j.image = std::async(std::launch::async, [&j]() -> std::optional<DecodedImage> {
-            auto bytes = FileSystem::ReadFile(j.path);
-            if (!bytes) return std::nullopt;
-            return ImageDecoder::Decode(*bytes);
-        });
+        auto it = Cache().pending.find(CacheKey(j.path, j.filter));
+        if (it == Cache().pending.end()) continue;
+        if (it->second.image.valid()) {
+            j.image = std::move(it->second.image);
+            ++ahead;
+        }
+        Cache().pending.erase(it);
     }
+    if (ahead == 0 && jobs.size() < 2) return;  // one image gains nothing from a thread; Load decodes it
+    // A few decodes at a time: each decoded image is held until GL has its copy, and a scene's images all at
+    // once (a 32 MB sheet and four 8 MB backdrops) were the run's memory peak.
+    auto start = [&](std::size_t _i) {
+        if (_i < jobs.size() && !jobs[_i].image.valid())
+            jobs[_i].image = std::async(std::launch::async, [path = jobs[_i].path] { return DecodeFile(path); });
+    };
+    for (std::size_t i = 0; i < kDecodesInFlight; ++i) start(i);
     // GL belongs to this thread: textures are made here as the decodes come in. A failed decode is left to Load,
     // which logs it and draws the checker.
-    for (Job& j : jobs) {
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        Job& j = jobs[i];
+        start(i);
         std::optional<DecodedImage> image = j.image.get();
+        start(i + kDecodesInFlight);
         if (!image) continue;
         Cache().byPath[CacheKey(j.path, j.filter)] = FromPixels(image->width, image->height, image->rgba.data(), j.filter, j.path);
     }
 }
 
+void TextureCache::DecodeAhead(const std::vector<std::pair<std::string, Texture::Filter>>& _images) {
+#ifdef __EMSCRIPTEN__
+    (void)_images;
+    return;
+#endif
+    for (const auto& image : _images) {
+        const std::string key = CacheKey(image.first, image.second);
+        if (IsCached(image.first, image.second) || Cache().pending.count(key)) continue;
+        Cache().pending[key] = {{}, image.first, image.second};
+    }
+    StartQueuedDecodes();
+}
+
+std::size_t TextureCache::DecodesAhead() { return Cache().pending.size(); }
+
+void TextureCache::AdoptDecodes() {
+    if (gl::ContextGeneration() == 0) return;
+    StartQueuedDecodes();
+    for (auto it = Cache().pending.begin(); it != Cache().pending.end(); ++it) {
+        if (!it->second.image.valid() || it->second.image.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        std::optional<DecodedImage> image = it->second.image.get();
+        const std::string path = it->second.path;
+        const Texture::Filter filter = it->second.filter;
+        const std::string key = it->first;
+        Cache().pending.erase(it);
+        // A failed decode is left to Load, which logs it and draws the checker.
+        if (image) Cache().byPath[key] = FromPixels(image->width, image->height, image->rgba.data(), filter, path);
+        return;  // one upload a frame keeps each frame of a sweep short
+    }
+}
+
 std::shared_ptr<Texture> TextureCache::Load(const std::string& _path, Texture::Filter _filter) {
-    auto& slot = Cache().byPath[CacheKey(_path, _filter)];
+    const std::string key = CacheKey(_path, _filter);
+    auto& slot = Cache().byPath[key];
     if (slot) return slot;
     std::string why = "cannot read the file";
     std::optional<DecodedImage> image;
-    if (auto bytes = FileSystem::ReadFile(_path)) image = ImageDecoder::Decode(*bytes, &why);
+    if (auto ahead = Cache().pending.find(key); ahead != Cache().pending.end()) {
+        if (ahead->second.image.valid()) image = ahead->second.image.get();
+        Cache().pending.erase(ahead);
+    }
+    // A failed decode ahead is done again here for its reason.
+    if (!image)
+        if (auto bytes = FileSystem::ReadFile(_path)) image = ImageDecoder::Decode(*bytes, &why);
     if (!image) {
         Log::Error("texture " + _path + ": cannot load (" + why + "); drawing a checker instead");
         slot = Placeholder();
@@ -196,6 +277,7 @@ unsigned TextureCache::Generation() { return g_textureGeneration; }
 void TextureCache::Clear() {
     ++g_textureGeneration;
     Cache().byPath.clear();
+    Cache().pending.clear();
     Cache().placeholder.reset();
     Cache().white.reset();
     Cache().dot.reset();

@@ -1,5 +1,6 @@
 #pragma once
 // Render-folder internal: decoding PNGs into GL textures, cached by path.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,13 @@ public:
     /// frame that first draws them does not decode them one after another. Unreadable ones are left for Load
     /// to report.
     static void Prefetch(const std::vector<std::pair<std::string, Texture::Filter>>& _images);
+    /// Starts decoding the images not cached yet on worker threads and returns at once; AdoptDecodes makes their
+    /// textures as the decodes finish, and Load or Prefetch wait for one that is asked for before.
+    static void DecodeAhead(const std::vector<std::pair<std::string, Texture::Filter>>& _images);
+    /// Once a frame: makes the texture of one finished decode ahead.
+    static void AdoptDecodes();
+    /// Decodes ahead not claimed yet.
+    static std::size_t DecodesAhead();
     /// True when Load would answer at once.
     static bool IsCached(const std::string& _path, Texture::Filter _filter);
     /// Magenta/black checker used for anything that cannot be read.

@@ -4,6 +4,7 @@
 
 #include "engine/core/time.hpp"
 #include "engine/ui/text.hpp"
+#include "game/assist/game_settings.hpp"
 #include "game/effects/blink_wave.hpp"
 
 namespace ozla {
@@ -14,6 +15,11 @@ void BlinkText::Start() {
 }
 
 void BlinkText::Update() {
+    // Reduced motion: nothing pulses; the element stays fully shown.
+    if (GameSettings::Current().assist().m_ReducedMotion) {
+        ChangeAlpha(1.f);
+        return;
+    }
     m_Alpha = blink_wave::Advance(m_Alpha, m_Velocity * engine::Time::deltaTime());
     ChangeAlpha(m_Offset + std::cos(m_Alpha));
 }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "engine/input/input.hpp"
+#include "game/assist/game_settings.hpp"
 
 namespace ozla {
 
@@ -35,16 +36,15 @@ void DesktopInputClass::CalculateInput() {
     auto set = [this](InputState _state, bool _on) {
         if (_on) SetInputState(_state, true);
     };
-    // Player moves: a key press is one tap or one swipe.
-    set(InputState::OnTouch, AnyKeyDown({KeyCode::Space}) || Input::GetButtonDown(GamepadButton::A));
-    set(InputState::UpInteraction, AnyKeyDown({KeyCode::UpArrow, KeyCode::W}) || Input::GetButtonDown(GamepadButton::DPadUp) ||
-                             Input::GetButtonDown(GamepadButton::LeftStickUp));
-    set(InputState::DownInteraction, AnyKeyDown({KeyCode::DownArrow, KeyCode::S}) || Input::GetButtonDown(GamepadButton::DPadDown) ||
-                               Input::GetButtonDown(GamepadButton::LeftStickDown));
+    // Player moves and menu actions come from the player's bindings: a key press is one tap or one swipe.
+    const KeyBindings& keys = GameSettings::Current().bindings();
+    set(InputState::OnTouch, keys.Pressed(BindAction::Jump));
+    set(InputState::UpInteraction, keys.Pressed(BindAction::Climb));
+    set(InputState::DownInteraction, keys.Pressed(BindAction::Duck));
     // Menus: "...Interaction" is the press, "...ButtonDown" the hold.
-    set(InputState::Aceptar, AnyKeyDown({KeyCode::Return}) || Input::GetButtonDown(GamepadButton::A));
-    set(InputState::Back, AnyKeyDown({KeyCode::Escape, KeyCode::Backspace}) || Input::GetButtonDown(GamepadButton::B));
-    set(InputState::Options, AnyKeyDown({KeyCode::Escape, KeyCode::P}) || Input::GetButtonDown(GamepadButton::Start));
+    set(InputState::Aceptar, keys.Pressed(BindAction::Accept));
+    set(InputState::Back, keys.Pressed(BindAction::Back));
+    set(InputState::Options, keys.Pressed(BindAction::Pause));
     set(InputState::UILeftInteraction, AnyKeyDown({KeyCode::LeftArrow, KeyCode::A}) || Input::GetButtonDown(GamepadButton::DPadLeft) ||
                                  Input::GetButtonDown(GamepadButton::LeftStickLeft));
     set(InputState::UIRightInteraction, AnyKeyDown({KeyCode::RightArrow, KeyCode::D}) || Input::GetButtonDown(GamepadButton::DPadRight) ||

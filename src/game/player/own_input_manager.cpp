@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/platform/screen.hpp"
+#include "game/assist/game_settings.hpp"
 #include "game/player/desktop_input_class.hpp"
 #include "game/progress/logic_game.hpp"
 
@@ -16,6 +17,8 @@ void OwnInputManager::Awake() {
         m_InputObject = std::make_shared<DesktopInputClass>();
         auto& p = m_InputObject->m_PlayerInputProperties;
         p.m_DragDistance = p.m_DragDistanceToSlide * static_cast<float>(engine::Screen::height());
+        // The first manager of a run reads the player's settings (bindings, speed, windows) from this data folder.
+        GameSettings::Current().Load();
     } else if (old != this) {
         if (entity().GetComponent<LogicGame>()) {
             engine::Destroy(this);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/time.hpp"
+#include "game/assist/game_settings.hpp"
 
 namespace ozla {
 
@@ -10,8 +11,9 @@ InteractionType PlayerInputProperties::lastInteraction() const {
     // Game time summed frame by frame drifts off the exact multiples of the step (0.25 s is 15 steps); steps do not.
     const double step = engine::Time::fixedDeltaTime();
     const std::uint64_t age = engine::Time::fixedStepCount() - m_LastInteractionStep;
-    const bool inWindow = step > 0.0 ? static_cast<double>(age) <= std::floor(m_InteractionRemainingTime / step + 1e-4)
-                                     : static_cast<float>(engine::Time::time()) - m_LastInteractionTime <= m_InteractionRemainingTime;
+    const float window = m_InteractionRemainingTime * GameSettings::Current().WindowFactor();
+    const bool inWindow = step > 0.0 ? static_cast<double>(age) <= std::floor(window / step + 1e-4)
+                                     : static_cast<float>(engine::Time::time()) - m_LastInteractionTime <= window;
     return inWindow ? m_LastInteraction : InteractionType::NullInteraciton;
 }
 

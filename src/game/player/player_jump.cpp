@@ -3,6 +3,8 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
+#include "game/assist/game_settings.hpp"
+#include "game/ghost/run_recorder.hpp"
 #include "game/level/dissolve_effect_trigger_new.hpp"
 #include "game/level/top_sliding_trigger.hpp"
 #include "game/player/own_input_manager.hpp"
@@ -42,6 +44,8 @@ void Player::TouchToActivePlayer() {
 
 void Player::ActivePlayer() {
     m_PlayerPrivateProperties.m_Active = true;
+    // Her time runs from the first tap.
+    RunRecorder::Begin(*this);
     if (DissolveEffectTriggerNew* first = m_PlayerPrivateProperties.m_firstPlatform.get()) first->TriggerEffect();
 }
 
@@ -138,7 +142,7 @@ void Player::StartGhostJumpCoroutine() {
 }
 
 engine::Routine Player::GhostJumpRoutine() {
-    const double end = engine::Time::time() + m_PlayerPublicProperties.m_GhostJumpTime;
+    const double end = engine::Time::time() + m_PlayerPublicProperties.m_GhostJumpTime * GameSettings::Current().WindowFactor();
     // She still counts as grounded (a ground jump is possible) until the window closes.
     while (!isPowerSliding() && !isJumping() && !isBlocked() && engine::Time::time() < end) co_await engine::NextFrame{};
     m_PlayerPrivateProperties.m_IsGrounded = false;

@@ -9,6 +9,8 @@
 #include "engine/core/log.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
+#include "game/assist/show_me.hpp"
+#include "game/ghost/run_recorder.hpp"
 #include "game/player/player.hpp"
 #include "game/shared/screen_hooks.hpp"
 #include "game/progress/analytics_manager.hpp"
@@ -38,6 +40,12 @@ bool ExitTrigger::Interact(const std::vector<engine::Value>&, InteractionType) {
 
 void ExitTrigger::OnTriggerEnter2D(engine::Collider2D& _other) {
     if (!_other.entity().CompareTag("Player") || m_Count != 0) return;
+    // A shown solution records nothing; the stage restarts for the player instead.
+    if (ShowMe::ExitReached()) {
+        m_Count += 1;
+        return;
+    }
+    RunRecorder::ExitReached();
     if (AnalyticsManager::sharedInstance) AnalyticsManager::sharedInstance->FinishLevel();
     if (Scenes* scenes = Scenes::sharedInstance) {
         scenes->UpdateStagesInfo();

@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
+#include "game/assist/hazard_outlines.hpp"
 #include "game/audio/music_manager_controller.hpp"
 #include "game/player/player.hpp"
 #include "game/shared/screen_hooks.hpp"
@@ -114,6 +115,7 @@ void LevelProperties::CreateFallLimit() {
 }
 
 void LevelProperties::Start() {
+    if (engine::Scene* stage = entity().scene()) HazardOutlines::Apply(*stage);
     if (m_InitEvent.GetPersistentEventCount() == 0) {
         if (MusicManagerController* music = GetComponent<MusicManagerController>()) music->StartTheme("Other");
     }

@@ -176,3 +176,28 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, StageSolutionTest, ::testing::ValuesIn(Stage
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StageSolutionTest);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StageSolutionTouchTest);
+
+// The bot's verify plays many runs forked from one engine set-up, and the runs of a stage from one load of it:
+// each run must be exactly the run a fresh process makes, down to the last float of the record.
+TEST(StageSolutionRuns, ForkedFromOneLoadTheyMatchFreshRuns) {
+    std::vector<std::pair<SessionConfig, std::vector<Action>>> runs;
+    const std::vector<StageEntry> stages = Stages();
+    for (const StageEntry& s : stages) {
+        if (s.world != stages.front().world) continue;  // one world's stages: shared loads, several of them
+        for (const Goal g : {Goal::Exit, Goal::Feather}) {
+            const std::string path = SolutionPath(OZLA_BOT_SOLUTIONS, s.scene, GoalName(g));
+            if (std::filesystem::exists(path)) runs.emplace_back(Playback(s, g, path, false), std::vector<Action>{});
+        }
+    }
+    if (runs.size() < 2) GTEST_SKIP() << "fewer than two stored solutions";
+    const std::vector<TrialRecord> shared = RunTrials(runs, 2);
+    ASSERT_EQ(shared.size(), runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const TrialRecord fresh = RunTrial(runs[i].first, runs[i].second);
+        EXPECT_NE(fresh.result(), Outcome::Error) << runs[i].first.replayFile;
+        EXPECT_EQ(std::memcmp(&fresh, &shared[i], sizeof fresh), 0)
+            << runs[i].first.replayFile << ": fresh run ends " << OutcomeName(fresh.result()) << " at frame " << fresh.endFrame << " (" << fresh.x
+            << ", " << fresh.y << "), the forked one " << OutcomeName(shared[i].result()) << " at frame " << shared[i].endFrame << " ("
+            << shared[i].x << ", " << shared[i].y << ")";
+    }
+}

@@ -2,6 +2,7 @@
 import os
 
 from kit import *  # noqa: F401,F403  the shared builders read best unqualified in a layout
+from screens.assist_pages import assist_panel, remap_rows
 
 
 # ---- The main menu -------------------------------------------------------------------------------------------
@@ -82,9 +83,11 @@ def main_menu():
             e["components"].append({"type": "OptionsLanguageController", "fields": {
                 "m_flagImage": comp(flag, "Image"),
                 "m_languages": [{"m_language": i, "m_flagSprite": {"sprite": UI + "flag_" + code}} for i, code in enumerate(LANGUAGE_CODES)]}})
-    controls_button = s.button(options, "ControlsButton", "options_controls", (0, -135), [], panel="OptionsPanel", flavour="desktop")
-    touch_controls_button = s.button(options, "TouchControlsButton", "options_controls", (0, -135), [], panel="OptionsPanel",
-                                     flavour="touch")
+    controls_button = s.button(options, "ControlsButton", "options_controls", (-270, -135), [], size=(460, 112), panel="OptionsPanel",
+                               flavour="desktop")
+    touch_controls_button = s.button(options, "TouchControlsButton", "options_controls", (-270, -135), [], size=(460, 112),
+                                     panel="OptionsPanel", flavour="touch")
+    assist_button = s.button(options, "AssistButton", "options_assist", (270, -135), [], size=(460, 112), panel="OptionsPanel")
     reset_button = s.button(options, "ResetButton", "options_reset", (0, -255), [], panel="OptionsPanel")
     s.button(options, "OptionsBack", "options_back", (0, -360), [], size=(400, 100), panel="OptionsPanel",
              components=[{"type": "MainMenuBackButtonController"}], font=40)
@@ -107,14 +110,11 @@ def main_menu():
     # ---- Controls: keyboard and pad pages on desktop, the touch picture on touch screens (one panel per flavour).
     controls = s.panel(canvas, "ControlsPanel", (1240, 900), pos=(0, -10), extra=[{"type": "ControlsPanel_StandAlone"}])
     s.label(controls, "controls_title", size=64, colour=TITLE, pos=(0, 370), box=(900, 90), outline=False)
+    # Each page lists the actions with their keys (or pad buttons); pressing one waits for a new key.
     keyboard = s.add("KeyboardPage", controls, components=[rect(stretch=True)])
-    for n, key in enumerate(["controls_key_jump", "controls_key_climb", "controls_key_slide", "controls_key_pause",
-                             "controls_key_accept", "controls_key_back"]):
-        s.label(keyboard, key, size=40, colour=BODY, pos=(0, 250 - n * 78), box=(1000, 70), outline=False)
+    remap_rows(s, keyboard, "ControlsPanel", gamepad=False)
     gamepad = s.add("GamepadPage", controls, components=[rect(stretch=True)], active=False)
-    for n, key in enumerate(["controls_pad_jump", "controls_pad_climb", "controls_pad_slide", "controls_pad_pause",
-                             "controls_pad_accept", "controls_pad_back"]):
-        s.label(gamepad, key, size=40, colour=BODY, pos=(0, 250 - n * 78), box=(1000, 70), outline=False)
+    remap_rows(s, gamepad, "ControlsPanel", gamepad=True)
     switch = s.button(controls, "ControlsSwitch", "controles_StandAlone_mando_button", (-230, -340),
                       [call(comp(controls, "ControlsPanel_StandAlone"), "ChangePanel")], size=(400, 100), panel="ControlsPanel",
                       font=40)
@@ -185,6 +185,7 @@ def main_menu():
     opens(controls_button, controls)
     opens(touch_controls_button, touch_controls)
     opens(reset_button, confirm)
+    opens(assist_button, assist_panel(s, canvas))
 
     # The dissolve overlay covers everything, last on the canvas.
     s.add("DissolvePanel", canvas, template="templates/ui/dissolve_overlay.json")

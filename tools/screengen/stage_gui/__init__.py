@@ -7,6 +7,7 @@ module and nobody edits another's file:
     stage_end.py  the stage-complete, photo-unlock and feather-unlock panels
     hud.py        the HUD: ability icons and the feather
     hints.py      the tutorial hint panels
+    assist.py     "show me" (pause screens, and the HUD after three deaths) and the stage-complete times
 
 Contract of a section: a function `add(s, ctx)` taking the Scene being built and `ctx`, a dict of shared ids, and
 answering a dict of the ids it made that others may wire to (unknown keys are ignored; readers use .get() and
@@ -42,7 +43,7 @@ import importlib
 
 from kit import UI, Scene, comp, rect
 
-SECTIONS = ["hud", "pause", "hints", "stage_end"]
+SECTIONS = ["hud", "pause", "hints", "stage_end", "assist"]
 TEMPLATE = "assets/templates/stage_gui.json"
 
 

@@ -69,7 +69,8 @@ def _screens(s, ctx, flavour):
     map_button = s.button(pause, "MapButton" + tag, "pause_map", (235, -200), [gui_call("ShowConfirmPanel", True)],
                           size=(430, 108), panel=panel_name, flavour=flavour)
     map_image = s.image(map_button, "MapIcon", UI + "icon_map", pos=(-165, 4), size=(64, 64))
-    s.button(pause, "OptionsButton" + tag, "pause_options", (0, -325), [gui_call("ShowOptionsPanel", True)], size=(460, 108),
+    # Beside it, on the right, the assist section puts "show me".
+    s.button(pause, "OptionsButton" + tag, "pause_options", (-235, -325), [gui_call("ShowOptionsPanel", True)], size=(430, 108),
              panel=panel_name, flavour=flavour)
     s.set_first_button(pause, cont)
     for e in s.entities:

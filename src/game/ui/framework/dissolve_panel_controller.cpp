@@ -1,12 +1,16 @@
 #include "game/ui/framework/dissolve_panel_controller.hpp"
 
+#include <algorithm>
+
 #include <glm/common.hpp>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/render/scene_textures.hpp"
 #include "engine/ui/image.hpp"
+#include "game/assist/game_settings.hpp"
 #include "game/player/player.hpp"
 #include "game/progress/logic_game.hpp"
 #include "game/progress/scenes.hpp"
@@ -25,6 +29,19 @@ void LoadSceneNow(const std::string& _scene) {
 void LoadWorldNow(int _world, int _stage) {
     if (Scenes* s = Scenes::sharedInstance) s->LoadWorld(_world, _stage);
     else engine::Log::Warning("DissolvePanelController: no scene flow to load stage " + std::to_string(_world) + "-" + std::to_string(_stage));
+}
+
+// The sweep hides the load, not the decoding of what the next scene draws: that starts with the sweep, on
+// worker threads, so the first frame behind it finds its images ready.
+void DecodeSceneAhead(const std::string& _scene) { engine::SceneTextures::DecodeAhead({_scene}); }
+
+void DecodeStageAhead(int _world, int _stage) {
+    Scenes* s = Scenes::sharedInstance;
+    engine::Engine* e = engine::Engine::Current();
+    const WorldInfo* w = s ? s->GetWorld(_world) : nullptr;
+    if (!w || !e || w->totalScenes() == 0) return;
+    const int stage = w->initialScene() + std::clamp(_stage, 0, w->totalScenes() - 1);
+    engine::SceneTextures::DecodeAhead({e->scenes().NameOfBuildIndex(w->buildIndex()), e->scenes().NameOfBuildIndex(stage)});
 }
 
 }  // namespace
@@ -101,6 +118,7 @@ void DissolvePanelController::StopEffect() {
 
 void DissolvePanelController::LoadWorldCovered(int _world, int _stage, std::function<void()> _OnEnd, bool _unscaledTime) {
     if (DissolvePanelController* overlay = sharedInstance; overlay && overlay->isActiveAndEnabled()) {
+        DecodeStageAhead(_world, _stage);
         overlay->InitEffect(_world, _stage, true, std::move(_OnEnd), _unscaledTime);
         return;
     }
@@ -110,6 +128,7 @@ void DissolvePanelController::LoadWorldCovered(int _world, int _stage, std::func
 
 void DissolvePanelController::LoadSceneCovered(const std::string& _scene, bool _unscaledTime) {
     if (DissolvePanelController* overlay = sharedInstance; overlay && overlay->isActiveAndEnabled()) {
+        DecodeSceneAhead(_scene);
         overlay->InitEffectToOtherScecne(_scene, _unscaledTime);
         return;
     }
@@ -118,10 +137,17 @@ void DissolvePanelController::LoadSceneCovered(const std::string& _scene, bool _
 
 engine::Routine DissolvePanelController::HidePanel(SweepEnd _end, bool _unscaledTime) {
     m_inputHold.Take();
-    const float length = m_timeToDissapear;
+    // Reduced motion: no sweep across the screen, a short fade of the whole overlay instead. An inverted overlay
+    // sweeps on (its final value covers the screen), a plain one sweeps off (its initial value covers it).
+    const bool fade = GameSettings::Current().assist().m_ReducedMotion;
+    engine::Image* image = m_material.get();
+    const float alpha = image ? image->alpha() : 1.f;
+    if (fade) SetOffset(m_invertEffect ? m_finalValue : m_initialValue);
+    const float length = fade ? std::min(m_timeToDissapear, kReducedMotionFade) : m_timeToDissapear;
     float t = 0.f;
     while (t < length) {
-        SetOffset(glm::mix(m_initialValue, m_finalValue, t / length));
+        if (!fade) SetOffset(glm::mix(m_initialValue, m_finalValue, t / length));
+        else if (image) image->SetAlpha(alpha * (m_invertEffect ? t / length : 1.f - t / length));
         if (_unscaledTime) {
             // Real frame time, not physics steps: those stop at time scale 0 and the sweep would never end.
             co_await engine::NextFrame{};
@@ -132,6 +158,7 @@ engine::Routine DissolvePanelController::HidePanel(SweepEnd _end, bool _unscaled
         }
     }
     SetOffset(m_finalValue);
+    if (fade && image) image->SetAlpha(alpha);
     if (_end.toScene) {
         // Input comes back before the new scene replaces this one (and the overlay with it).
         m_inputHold.Release();

@@ -27,6 +27,8 @@ public:
     float m_initialValue = -1500.f;
     float m_finalValue = 1500.f;
     float m_timeToDissapear = 1.f;
+    /// Length of the fade that stands in for the sweep with reduced motion (seconds).
+    static constexpr float kReducedMotionFade = 0.3f;
     /// The overlay image; its material carries "_DissolveMaskOffset" and "_DissolveMaskInvert".
     engine::Ref<engine::Image> m_material;
     engine::RoutineHandle m_effectCoroutine;

@@ -105,7 +105,6 @@ void MapController::Build() {
         h += 1;
         markerSinceStory = false;
     }
-    LinkNavigation();
 
     // A selector switched off (the touch flavour) counts as none.
     engine::Entity* selector = m_Selector.get();
@@ -116,8 +115,8 @@ void MapController::Build() {
         // The view starts where the open road ends. A map of one place (or of places on one line) has no span.
         float first = 0.f, last = 0.f, at = 0.f;
         if (ContentFraction(*m_mapStagesPoints.front().get(), first) && ContentFraction(*m_mapStagesPoints.back().get(), last) &&
-            ContentFraction(m_Stages.back()->entity(), at) && std::abs(last - first) > 1e-6f)
-            SetScroll(std::clamp((at - first) / (last - first), 0.f, 1.f));
+            ContentFraction(m_Stages.back()->entity(), at))
+            SetScroll(OpeningScroll(first, last, at));
     }
     for (const engine::Ref<engine::Animator>& c : m_cloudsAnimators)
         if (engine::Animator* a = c.get()) a->entity().transform().SetAsLastSibling();
@@ -145,7 +144,8 @@ MapStageController* MapController::CreatePoint(const engine::TemplateRef& _templ
         engine::Log::Warning("MapController: cannot copy the point template '" + _template.path + "'");
         return nullptr;
     }
-    copy->SetName(copy->name() + " " + std::to_string(_position));
+    // Named by place, so tools and plans can find a point by its path ("Canvas/*/Point_*").
+    copy->SetName("Point_" + std::to_string(_position));
     if (engine::RectTransform* to = engine::RectTransform::Of(*copy))
         if (const engine::RectTransform* from = engine::RectTransform::Of(*place)) {
             to->SetAnchorMin(from->anchorMin());
@@ -161,18 +161,6 @@ MapStageController* MapController::CreatePoint(const engine::TemplateRef& _templ
     return point;
 }
 
-void MapController::LinkNavigation() {
-    // Keys and pads walk the road in its order: up or right goes on, down or left goes back.
-    for (std::size_t i = 0; i < m_Stages.size(); ++i) {
-        engine::Button* b = PointButton(m_Stages[i].get());
-        if (!b) continue;
-        engine::Button* next = i + 1 < m_Stages.size() ? PointButton(m_Stages[i + 1].get()) : nullptr;
-        engine::Button* previous = i > 0 ? PointButton(m_Stages[i - 1].get()) : nullptr;
-        b->SetNavigationMode(engine::Selectable::NavigationMode::Explicit);
-        b->SetExplicitNavigation(next, previous, previous, next);
-    }
-}
-
 int MapController::SelectablePoint(int _index) const {
     const int count = static_cast<int>(m_Stages.size());
     if (count == 0) return -1;
@@ -186,6 +174,12 @@ int MapController::SelectablePoint(int _index) const {
     for (int i = from + 1; i < count; ++i)
         if (usable(i)) return i;
     return -1;
+}
+
+float MapController::OpeningScroll(float _first, float _last, float _at) {
+    const float span = _last - _first;
+    if (!(std::abs(span) > 1e-6f) || !std::isfinite(span) || !std::isfinite(_at)) return 0.f;
+    return std::clamp((_at - _first) / span, 0.f, 1.f);
 }
 
 bool MapController::ContentFraction(const engine::Entity& _e, float& _fraction) const {

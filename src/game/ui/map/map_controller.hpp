@@ -60,6 +60,9 @@ public:
     int SelectablePoint(int _index) const;
     /// Scrolls the map so that point `_index` of m_Stages shows at the middle of the view (as far as it goes).
     void CentreOn(int _index);
+    /// The opening scroll without a selector: where point `_at` lies between the first and the last place (all as
+    /// heights on the map), in 0..1; 0 when the places have no span (one place, or all on one line).
+    static float OpeningScroll(float _first, float _last, float _at);
     /// Normalised vertical scroll that puts the content's height fraction `_fraction` at the middle of the view.
     float CentredScroll(float _fraction) const;
     /// Whether the rock dissolve is running.
@@ -72,7 +75,6 @@ public:
 private:
     void Build();
     MapStageController* CreatePoint(const engine::TemplateRef& _template, int _position);
-    void LinkNavigation();
     void FollowSelection();
     void KeepInView(int _index);
     void SetScroll(float _normalised);

@@ -22,7 +22,9 @@ engine::Entity* Selected() {
     return events ? events->currentSelectedGameObject() : nullptr;
 }
 
-TEST(MapNavigation, SelectedPointStaysInViewAlongTheRoad) {
+// Arrows towards a far point, by the larger of the two distances, as a player (or the autopilot) steers: the
+// selection gets there, stays on the map's points, and every point it passes is on screen with the ring on it.
+TEST(MapNavigation, SelectedPointStaysInViewOnTheWay) {
     MapGame game;
     SeedStory(9, 3);
     game.OpenMap({}, 3);
@@ -30,19 +32,25 @@ TEST(MapNavigation, SelectedPointStaysInViewAlongTheRoad) {
     const int last = static_cast<int>(map->m_Stages.size()) - 1;
     EXPECT_EQ(map->m_LevelWithSelector, last);
     ASSERT_EQ(Selected(), &map->m_Stages[last]->entity());
-    // Walk down the whole road and back up a stretch; every step keeps the point on screen.
-    for (int step = 0; step < last + 6; ++step) {
-        game.Key(step <= last ? KeyCode::DownArrow : KeyCode::UpArrow);
-        game.Run(1);
-        const int expected = step < last ? last - step - 1 : step <= last ? 0 : step - last;
-        SCOPED_TRACE("step " + std::to_string(step));
-        ASSERT_EQ(map->m_LevelWithSelector, std::max(expected, 0));
-        const engine::Entity& point = map->m_Stages[map->m_LevelWithSelector]->entity();
-        EXPECT_EQ(Selected(), &point);
-        const glm::vec2 at = game.CentreOf(point);
-        EXPECT_GE(at.y, 0.f);
-        EXPECT_LE(at.y, 1080.f);
-        EXPECT_EQ(game.CentreOf(map->m_Selector.get()[0]), at);
+    for (const int target : {0, last, last / 2}) {
+        SCOPED_TRACE("towards point " + std::to_string(target));
+        bool reached = false;
+        for (int press = 0; press < 120 && !reached; ++press) {
+            const glm::vec2 from = game.CentreOf(map->m_Stages[map->m_LevelWithSelector]->entity());
+            const glm::vec2 to = game.CentreOf(map->m_Stages[target]->entity());
+            const glm::vec2 d = to - from;
+            game.Key(std::abs(d.x) > std::abs(d.y) ? (d.x > 0 ? KeyCode::RightArrow : KeyCode::LeftArrow)
+                                                   : (d.y > 0 ? KeyCode::UpArrow : KeyCode::DownArrow));
+            game.Run(1);
+            const engine::Entity& point = map->m_Stages[map->m_LevelWithSelector]->entity();
+            ASSERT_EQ(Selected(), &point);
+            const glm::vec2 at = game.CentreOf(point);
+            EXPECT_GE(at.y, 0.f);
+            EXPECT_LE(at.y, 1080.f);
+            EXPECT_EQ(game.CentreOf(map->m_Selector.get()[0]), at);
+            reached = map->m_LevelWithSelector == target;
+        }
+        EXPECT_TRUE(reached);
     }
 }
 
@@ -110,6 +118,24 @@ TEST(MapNavigation, SelectablePointNeverLeavesTheList) {
     EXPECT_EQ(map->SelectablePoint(0), 1);
     map->m_Stages.clear();
     EXPECT_EQ(map->SelectablePoint(3), -1);
+}
+
+TEST(MapNavigation, OpeningScrollStaysInRange) {
+    struct Case {
+        float first, last, at, expected;
+    };
+    const Case cases[] = {
+        {0.05f, 0.95f, 0.5f, 0.5f},  // half-way up the road
+        {0.05f, 0.95f, 0.05f, 0.f},
+        {0.05f, 0.95f, 1.2f, 1.f},   // past the last place
+        {0.05f, 0.95f, -1.f, 0.f},
+        {0.4f, 0.4f, 0.4f, 0.f},     // one place: no span to divide by
+        {0.4f, 0.4f, 0.9f, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.last) + " " + std::to_string(c.at));
+        EXPECT_FLOAT_EQ(MapController::OpeningScroll(c.first, c.last, c.at), c.expected);
+    }
 }
 
 }  // namespace

@@ -65,6 +65,25 @@ bool Covered(const Json& _ui, std::size_t _index) {
     return false;
 }
 
+// Whether a tap at the element's centre lands inside the screen and inside the scroll views it sits in.
+bool InView(const Json& _ui, std::size_t _index) {
+    const Json& elements = _ui["elements"];
+    const Json& el = elements[_index];
+    const float x = el["center"][0].get<float>(), y = el["center"][1].get<float>();
+    auto inside = [x, y](const Json& _r) {
+        return x >= _r["x"].get<float>() && x <= _r["x"].get<float>() + _r["width"].get<float>() && y >= _r["y"].get<float>() &&
+               y <= _r["y"].get<float>() + _r["height"].get<float>();
+    };
+    if (x < 0 || y < 0 || x > _ui["screen"][0].get<float>() || y > _ui["screen"][1].get<float>()) return false;
+    const std::string path = el["path"].get<std::string>();
+    for (std::size_t i = _index; i-- > 0;) {
+        const std::string other = elements[i]["path"].get<std::string>();
+        const bool ancestor = path.compare(0, other.size() + 1, other + "/") == 0;
+        if (ancestor && other.ends_with("ScrollView") && !inside(elements[i]["rect"])) return false;
+    }
+    return true;
+}
+
 // A movement this long (pixels) makes a touch a swipe rather than a tap.
 constexpr float kSwipeDistance = 30.f;
 
@@ -137,6 +156,10 @@ std::optional<AutopilotPlan> AutopilotPlan::Parse(const nlohmann::json& _doc, st
             rule.after = r.value("after", std::string());
             rule.unless = r.value("unless", std::string());
             rule.without = r.value("without", std::string());
+            rule.cycle = r.value("cycle", false);
+            rule.progress = r.value("progress", true);
+            rule.alternate = r.value("alternate", false);
+            if (r.contains("drag")) rule.drag = std::make_pair(r["drag"].at(0).get<float>(), r["drag"].at(1).get<float>());
             plan.rules.push_back(std::move(rule));
         }
     } catch (const std::exception& e) {
@@ -222,33 +245,58 @@ bool Autopilot::PressSomething(engine::Engine& _engine, int _frame) {
         if (rule.times == 0) continue;
         if ((!rule.after.empty() && !m_seen.count(rule.after)) || (!rule.unless.empty() && m_seen.count(rule.unless))) continue;
         if (std::none_of(m_loaded.begin(), m_loaded.end(), [&](const std::string& _s) { return Glob(rule.scene, _s); })) continue;
-        const Json* match = nullptr;
+        if (rule.alternate && m_lastRule == &rule) continue;
+        const bool touch = m_plan.input == AutopilotPlan::Input::Touch;
+        if (rule.drag && !touch) continue;
+        std::vector<const Json*> matches;
         const Json& elements = ui["elements"];
         for (std::size_t i = 0; i < elements.size(); ++i) {
             const Json& el = elements[i];
-            if (!Glob(rule.press, el["path"].get<std::string>()) || !Pressable(el)) continue;
+            if (!Glob(rule.press, el["path"].get<std::string>())) continue;
+            if (rule.drag ? el["raycastTarget"] != Json(true) : !Pressable(el)) continue;
             if (!rule.without.empty() && HasChild(ui, i, rule.without)) continue;
-            if (m_plan.input == AutopilotPlan::Input::Touch && Covered(ui, i)) continue;
-            match = &el;
-            if (!rule.last) break;
+            if (touch && (Covered(ui, i) || !InView(ui, i))) continue;
+            matches.push_back(&el);
         }
-        if (!match) continue;
+        if (matches.empty()) continue;
+        const Json* match = rule.cycle ? matches[rule.turn % matches.size()] : rule.last ? matches.back() : matches.front();
         const std::string path = (*match)["path"].get<std::string>();
         if (path != m_candidate) {
             m_candidate = path;
             m_candidateSince = _frame;
         }
         if (_frame - m_candidateSince < m_plan.settleFrames) return true;
-        Press(*_engine.GetSystem<engine::InputSystem>(), *match, ui, _frame);
-        if (m_plan.input == AutopilotPlan::Input::Touch || ui["selected"] == (*match)["path"]) {
+        if (rule.drag) Drag(*_engine.GetSystem<engine::InputSystem>(), *match, *rule.drag, _frame);
+        else Press(*_engine.GetSystem<engine::InputSystem>(), *match, ui, _frame);
+        if (touch || ui["selected"] == (*match)["path"]) {
             if (rule.times > 0) --rule.times;
+            ++rule.turn;
+            m_lastRule = &rule;
             m_candidate.clear();
-            m_lastProgress = _frame;
+            if (rule.progress) m_lastProgress = _frame;
         }
         return true;
     }
     m_candidate.clear();
     return false;
+}
+
+void Autopilot::Drag(engine::InputSystem& _input, const Json& _element, std::pair<float, float> _by, int _frame) {
+    const glm::vec2 from{_element["center"][0].get<float>(), _element["center"][1].get<float>()};
+    const glm::vec2 by{_by.first, _by.second};
+    const int finger = m_finger;
+    m_finger = m_finger == 30 ? 20 : m_finger + 1;
+    constexpr int kSteps = 12;
+    _input.InjectTouch(finger, engine::TouchAction::Down, from);
+    for (int step = 1; step <= kSteps; ++step) {
+        const glm::vec2 at = from + by * (static_cast<float>(step) / kSteps);
+        Schedule(_frame + step, [finger, at](engine::InputSystem& _in) { _in.InjectTouch(finger, engine::TouchAction::Move, at); });
+    }
+    const glm::vec2 to = from + by;
+    // Held still before lifting, so the scroll stops where the finger does instead of gliding on.
+    Schedule(_frame + kSteps + 10, [finger, to](engine::InputSystem& _in) { _in.InjectTouch(finger, engine::TouchAction::Up, to); });
+    m_busyUntil = _frame + kSteps + 40;
+    engine::Log::Info("autopilot: frame " + std::to_string(_frame) + ": drag " + _element["path"].get<std::string>());
 }
 
 void Autopilot::Press(engine::InputSystem& _input, const Json& _element, const Json& _ui, int _frame) {

@@ -26,6 +26,11 @@ struct AutopilotPlan {
         std::string after;    // only once this scene has been seen
         std::string unless;   // never once this scene has been seen
         std::string without;  // skip a match with an active child of this name (a passed stage's feather)
+        bool cycle = false;   // press the matches in turn instead of always the same one
+        bool progress = true; // false: a press that only looks around (a tab, a scroll) does not hold off a stall
+        bool alternate = false;  // never twice in a row
+        std::optional<std::pair<float, float>> drag;  // drag from the centre by this many pixels instead of a tap
+        int turn = 0;
     };
     Input input = Input::Touch;
     std::string solutions = "scenes/solutions";  // folder of the stored stage solutions, inside the assets
@@ -62,6 +67,7 @@ private:
     };
     bool StartStage(engine::Engine& _engine, const std::string& _scene, int _frame);
     bool PressSomething(engine::Engine& _engine, int _frame);
+    void Drag(engine::InputSystem& _input, const nlohmann::ordered_json& _element, std::pair<float, float> _by, int _frame);
     void Press(engine::InputSystem& _input, const nlohmann::ordered_json& _element, const nlohmann::ordered_json& _ui, int _frame);
     void Schedule(int _frame, std::function<void(engine::InputSystem&)> _apply) { m_pending.push_back({_frame, std::move(_apply)}); }
 
@@ -78,6 +84,7 @@ private:
     int m_busyUntil = 0;
     int m_stagesPlayed = 0;
     int m_finger = 20;
+    const AutopilotPlan::Rule* m_lastRule = nullptr;
     bool m_done = false;
     std::string m_stall;
 };

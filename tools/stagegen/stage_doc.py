@@ -12,6 +12,11 @@ DIRECTIONS = ("left_to_right", "right_to_left", "bottom_to_top", "top_to_bottom"
 THEMES = {"hills": "Hills", "mountains": "Mountains", "forest": "Forest", "caves": "Caves"}
 # The catalogue's background build index names the world's art style.
 STYLE_OF_BACKGROUND = {5: "hills", 6: "mountains", 7: "forest", 8: "caves"}
+# The firefly forest's background carries lights; the stage's own sprites take them too (they cast no shadow: the
+# lights live in the background's space, not the stage's). The caves stay unlit: their shadow colour, right for the
+# backdrop, multiplies the platforms and the heroine down to near black.
+LIT_STYLES = ("forest",)
+LIT = {"type": "LightSettings2D", "fields": {"CastShadows": False, "RecieveShadows": True}}
 
 PLATFORM_THICKNESS = 0.5
 SPIKES_SIZE = (1.0, 0.5)        # sprites/common.json#trap_spikes at 100 px per unit, pivot bottom-centre
@@ -48,12 +53,18 @@ class Stage:
         self.notes = []                     # what the layout asks of her, for the docs and the checks
         self.tutorial = False
         self.counter = {}
+        self.lit = style in LIT_STYLES
 
     # ---- entities -------------------------------------------------------------------------------------------
     def add(self, e):
         e["id"] = len(self.entities) + 1
         self.entities.append(e)
         return e["id"]
+
+    def _light(self, e):
+        if self.lit:
+            e["components"] = [dict(LIT, fields=dict(LIT["fields"]))]
+        return e
 
     def _name(self, base):
         n = self.counter.get(base, 0) + 1
@@ -80,7 +91,7 @@ class Stage:
              "overrides": self._style_overrides(sprite, edge)}
         if speed is not None and speed != 3.0:
             e["overrides"].append({"component": "DissolveEffectTriggerNew", "fields": {"m_DissolveSpeed": speed}})
-        self.add(e)
+        self.add(self._light(e))
         b = Box("platform", x, y, x + w, y + h, direction, speed if speed is not None else 3.0,
                 climbable=not horizontal, name=e["name"])
         self.boxes.append(b)
@@ -92,7 +103,7 @@ class Stage:
         kind = "climb" if climbable else "plain"
         e = {"template": f"templates/walls/wall_{kind}_{height}.json", "name": name or self._name("Wall"),
              "position": [round(x, 3), round(y, 3), 0], "overrides": self._style_overrides(f"wall_{kind}_{height}", None)}
-        self.add(e)
+        self.add(self._light(e))
         b = Box("wall", x, y, x + 1, y + height, climbable=climbable, name=e["name"])
         self.boxes.append(b)
         return b
@@ -110,8 +121,8 @@ class Stage:
         habilities = {"m_WallJump": ab["wall_jump"], "m_Jump": ab["jump"], "m_DoubleJump": ab["double_jump"],
                       "m_Climb": ab["climb"], "m_Duck": ab["duck"]}
         # Before the stage entity: her Start runs first, and the stage's start then blocks or frees her control.
-        self.add({"template": "templates/heroine.json", "name": "Ozla", "position": [round(x, 3), round(feet, 3), 0],
-                  "overrides": [{"component": "Player", "fields": {"m_PlayerHabilities": habilities}}]})
+        self.add(self._light({"template": "templates/heroine.json", "name": "Ozla", "position": [round(x, 3), round(feet, 3), 0],
+                              "overrides": [{"component": "Player", "fields": {"m_PlayerHabilities": habilities}}]}))
 
     def stage_entity(self):
         stage = self.add({"name": "Stage", "components": []})

@@ -13,7 +13,7 @@ os.chdir(ROOT)
 import scenegen_placeholders as catalogue_source  # noqa: E402
 import stagegen  # noqa: E402
 from sim import Run  # noqa: E402
-from stage_doc import STYLE_OF_BACKGROUND, Stage  # noqa: E402
+from stage_doc import LIT_STYLES, STYLE_OF_BACKGROUND, Stage  # noqa: E402
 
 SCENES = os.path.join(ROOT, "assets", "scenes")
 
@@ -43,6 +43,12 @@ class ShippedStages(unittest.TestCase):
                 style = STYLE_OF_BACKGROUND[background]
                 for e in ents:
                     t = e.get("template", "")
+                    if "/platforms/" in t or "/walls/" in t or t.endswith("/heroine.json"):
+                        # Lit in the lit worlds only, where the background carries the lights.
+                        lit = [c for c in e.get("components", []) if c["type"] == "LightSettings2D"]
+                        self.assertEqual(len(lit), 1 if style in LIT_STYLES else 0, e["name"])
+                        if lit:
+                            self.assertEqual(lit[0]["fields"], {"CastShadows": False, "RecieveShadows": True})
                     if "/platforms/" in t or "/walls/" in t:
                         self.assertTrue(os.path.exists(os.path.join(ROOT, "assets", t)), t)
                         if "overrides" not in e:

@@ -63,10 +63,13 @@ def add(s, ctx):
         made["hint_" + move] = _card(s, ctx, hints, move, kind, picture, text, desktop_visual, desktop_text)
     s.entities[[e["id"] for e in s.entities].index(hints)]["components"].append(
         {"type": "TutorialHintVolumes", "fields": {FIELDS[m]: {"entity": made["hint_" + m]} for m, *_ in HINTS}})
-    # Shown by the GUI controller when a stage asks for another orientation than the device has.
+    # Shown by the touch GUI controller when the device is held upright; the first tap of play dismisses it.
     orientation = s.add("OrientationPanel", layer, active=False, components=[
         rect(stretch=True),
-        {"type": "Image", "fields": {"m_Color": "#1d2538e6", "m_RaycastTarget": True}}])
+        # Lets taps through: the tap of play is what dismisses it.
+        {"type": "Image", "fields": {"m_Color": "#1d2538e6", "m_RaycastTarget": False}},
+        {"type": "DeativeOnTouchScreen"}])
+    ctx["touch_only"].append(orientation)
     s.label(orientation, "tutorial_orientation", size=56, colour=CREAM_TEXT, name="Text")
     made["orientation_panel"] = orientation
     return made

@@ -5,7 +5,7 @@ The icons show which abilities the stage grants (a grey badge with the coloured 
 touch they fade with the first tap, as the pause button does. Answers icons_panel, hud_panel, hud_images and the
 icon entities (see stage_gui/__init__.py).
 """
-from kit import UI, rect
+from kit import UI, call, comp, rect
 
 TOP_LEFT = (0, 1)
 TOP_RIGHT = (1, 1)
@@ -49,17 +49,21 @@ def add(s, ctx):
         rect(feather_pos, (84, 96), anchor=TOP_LEFT),
         {"type": "Image", "fields": {"m_Sprite": {"sprite": UI + "hud_feather_empty"}, "m_PreserveAspect": True, "m_RaycastTarget": False}},
         {"type": "DissolveHUDController"}])
-    # Desktop: the HUD is the first panel of the stack; it tells which key pauses.
-    desktop = s.add("DesktopHUD", layer, active=False, components=[
+    # Desktop: the HUD is the first panel of the stack (StageHUDPanel pushes it); it tells which key pauses, and a
+    # click on the key pauses too. Only the stand-alone flavour keeps it.
+    desktop = s.add("DesktopHUD", layer, components=[
+        {"type": "CanvasController", "fields": {"m_isStandAlone": True}},
         rect(stretch=True),
         {"type": "Image", "fields": {"m_Color": "#ffffff00", "m_RaycastTarget": False}},
-        {"type": "PanelsAnimation"}])
+        {"type": "PanelsAnimation"},
+        {"type": "StageHUDPanel"}])
     key_pos = (-330, -70)
+    pause = call(comp(ctx["gui"]["desktop"], "PauseMenuGUIControllerStandAlone"), "ShowPausePanel", True)
     s.add("PauseKey", desktop, pos=key_pos, components=[
         rect(key_pos, (84, 84), anchor=TOP_RIGHT),
-        {"type": "Image", "fields": {"m_Sprite": {"sprite": UI + "glyph_esc"}, "m_PreserveAspect": True, "m_RaycastTarget": False}}])
+        {"type": "Image", "fields": {"m_Sprite": {"sprite": UI + "glyph_esc"}, "m_PreserveAspect": True, "m_RaycastTarget": True}},
+        {"type": "Button", "fields": {"m_OnClick": [pause]}}])
     text = s.label(desktop, "controls_key_pause", size=34, pos=(-160, -70), box=(260, 84), align="MiddleLeft", name="PauseText")
     _anchor(s, text, (-160, -70), (260, 84), TOP_RIGHT)
-    ctx["desktop_only"].append(desktop)
     return {"icons_panel": icons, "hud_panel": desktop, "hud_images": [double_jump, climb, skid, feather],
             "double_jump_image": double_jump, "climb_image": climb, "skid_image": skid, "feather_image": feather}

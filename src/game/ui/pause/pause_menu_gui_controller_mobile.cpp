@@ -2,6 +2,7 @@
 
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
+#include "engine/platform/screen.hpp"
 #include "engine/ui/button.hpp"
 #include "game/progress/scenes.hpp"
 #include "game/ui/framework/dissolve_hud_controller.hpp"
@@ -20,6 +21,8 @@ void PauseMenuGUIControllerMobile::Start() {
                 if (e) e->SetActive(false);
         if (engine::Entity* f = m_featherImage.get()) f->SetActive(s->WorldTypeOf(at.first) != WorldType::Tutorial);
     }
+    // Upright, the stage is a thin strip between bars: ask for the device to be turned (a tap dismisses it).
+    if (engine::Screen::height() > engine::Screen::width()) ShowOrientationPanel(true);
     PauseMenuGUIController::Start();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/value.hpp"
 #include "engine/core/log.hpp"
 #include "game/player/own_input_manager.hpp"
+#include "game/ui/hud/stage_hud_panel.hpp"
 #include "game/ui/framework/main_menu_panels_controller_stand_alone.hpp"
 #include "game/ui/framework/panels_animation.hpp"
 
@@ -29,12 +30,23 @@ void PauseMenuGUIControllerStandAlone::Update() {
     const bool back = input->BackButton();
     if (!options && !back) return;
     if (!IsPaused()) {
-        if (options) ShowPausePanel(true);
+        // While the stage HUD is up, its own pause key takes Esc: one press must not pause and resume.
+        if (options && !HudTakesOptions()) ShowPausePanel(true);
         return;
     }
     if (engine::Entity* c = m_confirmPanel.get(); c && c->activeSelf()) ShowConfirmPanel(false);
     else if (engine::Entity* o = m_optionsPanel.get(); o && o->activeSelf()) ShowOptionsPanel(false);
     else ShowPausePanel(false);
+}
+
+bool PauseMenuGUIControllerStandAlone::HudTakesOptions() const {
+    const engine::Entity* hud = m_hudPanel.get();
+    if (!hud || !hud->activeInHierarchy()) return false;
+    const StageHUDPanel* panel = hud->GetComponent<StageHUDPanel>();
+    if (!panel || !panel->enabled() || !panel->m_pauseButton.get()) return false;
+    // While it fades the HUD lets Esc by, so the pause is this controller's.
+    const PanelsAnimation* fade = panel->m_PanelsAnimation.get();
+    return !(fade && fade->IsActiveTranslation());
 }
 
 void PauseMenuGUIControllerStandAlone::SetPanelShown(engine::Entity* _panel, bool _value) {

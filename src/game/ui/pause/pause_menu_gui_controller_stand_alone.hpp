@@ -21,6 +21,9 @@ public:
 protected:
     void SetPanelShown(engine::Entity* _panel, bool _value) override;
     bool UsesPanelStack() const override { return true; }
+
+private:
+    bool HudTakesOptions() const;
 };
 
 }  // namespace ozla

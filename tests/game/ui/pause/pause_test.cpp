@@ -21,10 +21,15 @@ constexpr float kFade = 0.7f;  // a panel fade (0.5 s real time) and some
 
 std::string Suffix(const StageGui& _g) { return _g.touch() ? "Touch" : "Desktop"; }
 
-// The pause as each flavour offers it before the run starts: the button on touch, Escape on the desktop.
+// The pause as each flavour offers it before the run starts: the button on touch, Escape on the desktop (once the
+// desktop HUD has arrived: a panel on its way in holds the input).
 void Pause(StageGui& _g) {
-    if (_g.touch()) _g.Press("PauseButton");
-    else _g.Key(engine::KeyCode::Escape);
+    if (_g.touch()) {
+        _g.Press("PauseButton");
+    } else {
+        _g.Seconds(kFade);
+        _g.Key(engine::KeyCode::Escape);
+    }
     _g.Seconds(kFade);
 }
 

@@ -27,9 +27,9 @@ bool Glob(const char* _pattern, const char* _text) {
 }
 bool Glob(const std::string& _pattern, const std::string& _text) { return Glob(_pattern.c_str(), _text.c_str()); }
 
+// Interactable and taking rays. Its own alpha says nothing: a button may be a clear hit area over its picture.
 bool Pressable(const Json& _el) {
-    return _el["interactable"].is_boolean() && _el["interactable"].get<bool>() && _el["raycastTarget"] != Json(false) &&
-           (!_el["alpha"].is_number() || _el["alpha"].get<double>() > 0.9);
+    return _el["interactable"].is_boolean() && _el["interactable"].get<bool>() && _el["raycastTarget"] != Json(false);
 }
 
 // Whether the element has an active child named `_name` (the dump lists only active elements, each one's subtree
@@ -213,7 +213,8 @@ void Autopilot::AfterFrame(engine::Engine& _engine, int _frame) {
         return;
     }
     if (_frame < m_busyUntil) return;
-    if (PressSomething(_engine, _frame)) return;
+    // Only looking around (tabs, scrolling, moving the selection) for this long is a stall too.
+    if (PressSomething(_engine, _frame) && _frame - m_lastProgress <= m_plan.stallFrames) return;
     if (_frame - m_lastProgress > m_plan.stallFrames) {
         std::string scenes;
         for (const auto& s : m_loaded) scenes += " " + s;

@@ -258,10 +258,12 @@ void Scenes::UpdateActualStageInfo(int _lastWorld, int _lastStage) {
 }
 
 bool Scenes::AllFeathersCollected() const {
-    // Every stage of the catalogue, tutorials included: the store's two counters split the feathers otherwise.
+    // Every story and extra stage of the catalogue (the store's two counters split the feathers otherwise). A
+    // tutorial world's feather is a lesson and never marks its stage, so those stages cannot count.
     const AutoSaveController& store = AutoSaveController::SharedInstance();
     bool any = false;
     for (int w = 0; w < static_cast<int>(m_InfoScenes.size()); ++w) {
+        if (WorldTypeOf(w) == WorldType::Tutorial) continue;
         for (int s = 0; s < m_InfoScenes[w].totalScenes(); ++s) {
             if (!store.GetStageCollectableInfo(w, s)) return false;
             any = true;

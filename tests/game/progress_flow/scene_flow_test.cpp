@@ -163,37 +163,38 @@ TEST(Feathers, EveryTenthStoryFeatherUnlocksAPhotoAndExtraFeathersNever) {
     EXPECT_FALSE(g.scenes().PhotoUnlock());
 }
 
-TEST(Feathers, CompletionIsEveryFeatherOfTheCatalogueWhateverTheOrder) {
-    // The tutorial feather counts with the extra ones, so the two counters never read 50 and 90 at the end.
+TEST(Feathers, CompletionIsEveryStoryAndExtraFeatherWhateverTheOrder) {
+    // A tutorial world's feather is a lesson (the shipped ones never mark their stage), so 100 % leaves those stages
+    // out; the extra counter still counts whatever the store recorded.
     struct Case {
         const char* name;
         bool tutorialFeather;
-        int last;  // world whose last feather comes last
+        int last;   // world whose last feather comes last
+        bool extraMissing;
         bool complete;
     };
     const Case cases[] = {
-        {"the last story feather comes last", true, 1, true},
-        {"the last extra feather comes last", true, 2, true},
-        {"the tutorial feather comes last", true, 0, true},
-        {"the tutorial feather missing", false, 2, false},
+        {"the last story feather comes last", true, 1, false, true},
+        {"the last extra feather comes last", true, 2, false, true},
+        {"the tutorial feather never taken", false, 2, false, true},
+        {"an extra feather missing", true, 2, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FlowGame g({{WorldType::Tutorial, 1}, {WorldType::History, 50}, {WorldType::DeruzeBox, 90}});
-        if (c.tutorialFeather && c.last != 0) Pass(g, 0, 0, true);
+        if (c.tutorialFeather) Pass(g, 0, 0, true);
         for (int s = 0; s < 49; ++s) Pass(g, 1, s, true);
         for (int s = 0; s < 89; ++s) Pass(g, 2, s, true);
         if (c.last != 1) Pass(g, 1, 49, true);
         if (c.last != 2) Pass(g, 2, 89, true);
         EXPECT_FALSE(Store().GetGame100x100Complete()) << "one feather short";
-        if (c.last == 0 && c.tutorialFeather) Pass(g, 0, 0, true);
         if (c.last == 1) Pass(g, 1, 49, true);
-        if (c.last == 2) Pass(g, 2, 89, true);
+        if (c.last == 2) Pass(g, 2, 89, !c.extraMissing);
         EXPECT_EQ(Store().GetGame100x100Complete(), c.complete);
         EXPECT_EQ(g.scenes().AllFeathersCollected(), c.complete);
         // The file's counters stay as they were: the story and everything else.
         EXPECT_EQ(Store().GetTotalFeathers(), 50);
-        EXPECT_EQ(Store().GetTotalFeathersDeruzeBox(), c.tutorialFeather ? 91 : 90);
+        EXPECT_EQ(Store().GetTotalFeathersDeruzeBox(), (c.tutorialFeather ? 91 : 90) - (c.extraMissing ? 1 : 0));
     }
 }
 

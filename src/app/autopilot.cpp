@@ -318,8 +318,9 @@ void Autopilot::Press(engine::InputSystem& _input, const Json& _element, const J
         for (const Json& el : _ui["elements"]) {
             if (el["path"] != _ui["selected"]) continue;
             const float dx = at.x - el["center"][0].get<float>(), dy = at.y - el["center"][1].get<float>();
-            if (std::abs(dx) > std::abs(dy)) key = dx > 0 ? engine::KeyCode::RightArrow : engine::KeyCode::LeftArrow;
-            else key = dy > 0 ? engine::KeyCode::UpArrow : engine::KeyCode::DownArrow;
+            // Rows first: going sideways towards a button on another row can swing between its neighbours.
+            if (std::abs(dy) > 40.f) key = dy > 0 ? engine::KeyCode::UpArrow : engine::KeyCode::DownArrow;
+            else key = dx > 0 ? engine::KeyCode::RightArrow : engine::KeyCode::LeftArrow;
         }
     } else {
         engine::Log::Info("autopilot: frame " + std::to_string(_frame) + ": accept " + _element["path"].get<std::string>());

@@ -256,7 +256,8 @@ bool Autopilot::PressSomething(engine::Engine& _engine, int _frame) {
             if (!Glob(rule.press, el["path"].get<std::string>())) continue;
             if (rule.drag ? el["raycastTarget"] != Json(true) : !Pressable(el)) continue;
             if (!rule.without.empty() && HasChild(ui, i, rule.without)) continue;
-            if (touch && (Covered(ui, i) || !InView(ui, i))) continue;
+            // A covered button sits on a panel behind another: neither a tap nor the selection reaches it.
+            if (Covered(ui, i) || (touch && !InView(ui, i))) continue;
             matches.push_back(&el);
         }
         if (matches.empty()) continue;

@@ -40,13 +40,15 @@ def main():
     for flag in flags:
         if not save.get(flag):
             missing.append(flag + " is not set")
-    locked = [p.get("id") for p in save.get("m_photos", []) if not p.get("unlock")]
+    locked = [p.get("id") for p in save.get("m_photos", []) if not p.get("unblock")]
     if story_only:
         pass
     elif not save.get("m_photos"):
         missing.append("no photo recorded")
     elif locked:
         missing.append("photos still locked: %s" % locked)
+    if "--photos" in sys.argv and len(save.get("m_photos", [])) < int(sys.argv[sys.argv.index("--photos") + 1]):
+        missing.append("only %d photos recorded" % len(save.get("m_photos", [])))
     if missing:
         print("the game is not finished:\n  " + "\n  ".join(missing[:40]) + ("\n  ..." if len(missing) > 40 else ""))
         return 1

@@ -5,32 +5,11 @@
 # Exit 77 (skipped) only when Xvfb, xdotool or ImageMagick is missing.
 set -u
 OZLA=$1
-for tool in Xvfb xdotool import convert compare; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps installs it)"; exit 77; }
-done
-
-WORK=$(mktemp -d)
-XVFB_PID=""
-GAME_PID=""
-cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    [ -n "${KEEP:-}" ] && cp "$WORK"/*.png /tmp/light/ 2>/dev/null; rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    [ -f "$WORK/game.log" ] && grep -v "unknown component\|ozla info" "$WORK/game.log" | tail -20
-    exit 1
-}
+. "$(dirname "$0")/window_lib.sh"
+need_tools Xvfb xdotool import convert compare
 
 # A 16:10 screen, so that the fitted window differs from the screen.
-mkfifo "$WORK/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-read -r -t 10 DISPLAY_NUMBER <"$WORK/display" || fail "Xvfb did not start"
-export DISPLAY=":$DISPLAY_NUMBER"
+start_xvfb 1600x1000x24
 export SDL_AUDIODRIVER=dummy
 
 start() {

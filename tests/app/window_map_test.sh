@@ -6,25 +6,8 @@
 set -u
 OZLA=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool import convert python3; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps installs it)"; exit 77; }
-done
-
-WORK=$(mktemp -d)
-XVFB_PID=""
-GAME_PID=""
-cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    [ -f "$WORK/game.log" ] && grep -v "unknown component\|ozla info" "$WORK/game.log" | tail -20
-    exit 1
-}
+. "$(dirname "$0")/window_lib.sh"
+need_tools Xvfb xdotool import convert python3
 
 # A save with world 1 open up to its second stage: the marker T and stage points 1 and 2 show.
 DATA="$WORK/data"
@@ -34,11 +17,7 @@ mkdir -p "$DATA"
 python3 "$HERE/seed_story.py" "$WORK/fresh.json" 1 1 >"$WORK/seed.json" || fail "seeding"
 "$OZLA" --headless --data-dir "$DATA" --seed-save "$WORK/seed.json" --frames 1 >/dev/null 2>&1 || fail "--seed-save"
 
-mkfifo "$WORK/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-read -r -t 10 DISPLAY_NUMBER <"$WORK/display" || fail "Xvfb did not start"
-export DISPLAY=":$DISPLAY_NUMBER"
+start_xvfb 1920x1080x24
 export SDL_AUDIODRIVER=dummy
 
 "$OZLA" --standalone --lang en --data-dir "$DATA" --scene Mapa --size 1920x1080 --trace "$WORK/trace.jsonl" >"$WORK/game.log" 2>&1 &

@@ -18,7 +18,7 @@
 #include "game/ui/framework/main_menu_panels_controller_stand_alone.hpp"
 #include "game/ui/framework/panels_animation.hpp"
 #include "game/ui/hud/hud_panel.hpp"
-#include "support/temp_dir.hpp"
+#include "../scene_game.hpp"
 
 using namespace engine;
 using namespace ozla;
@@ -35,7 +35,7 @@ int PauseProbe::s_presses = 0;
 
 // A headless lockstep game whose build list is "Tutorial1_1", "Stage" (the desktop HUD with its pause button, the
 // level-design HUD and the game's input layer and LogicGame) and "Next".
-class HudGame {
+class HudGame : public ozla_test::SceneGame {
 public:
     HudGame() {
         static bool registered = false;
@@ -66,37 +66,11 @@ public:
   {"id": 8, "name": "Level", "parent": 6, "components": [{"type": "RectTransform"}, {"type": "Text"}]},
   {"id": 9, "name": "Snowflakes", "parent": 6, "components": [{"type": "RectTransform"}, {"type": "Text"}]}
 ]})");
-        m_engine = std::make_unique<Engine>(EngineConfig{.assetPath = m_assets.path(), .dataPath = m_data.path(), .lockstep = true, .headless = true});
-        m_input = m_engine->AddSystem(std::make_unique<InputSystem>(InputSettings{.useDevices = false}));
-        EXPECT_TRUE(m_engine->scenes().LoadScene("Stage"));
-        Frame();
-    }
-    ~HudGame() {
-        m_engine.reset();
-        Time::SetTimeScale(1.f);
-    }
-
-    void Frame(int _n = 1) { m_engine->RunFrames(_n); }
-    void Seconds(float _s) { Frame(static_cast<int>(_s * 60.f + 0.5f)); }
-    void Press(KeyCode _key) {
-        m_input->InjectKey(_key, true);
-        Frame();
-        m_input->InjectKey(_key, false);
-        Frame();
-    }
-    Entity* Named(const std::string& _name) const {
-        Entity* found = nullptr;
-        m_engine->ForEachEntity([&](Entity& _e) {
-            if (!found && _e.IsAlive() && _e.name() == _name) found = &_e;
-        }, true);
-        return found;
+        EXPECT_TRUE(Start("Stage"));
     }
     std::string TextOf(const std::string& _name) const { return Named(_name)->GetComponent<Text>()->text(); }
     std::string ActiveScene() const { return m_engine->scenes().GetActiveScene()->name(); }
 
-    ozla_test::TempDir m_assets, m_data;
-    std::unique_ptr<Engine> m_engine;
-    InputSystem* m_input = nullptr;
 };
 
 TEST(StageHud, OpensAsTheFirstPanelAndTheOptionsInputPressesPauseOnceItsFadeIsOver) {

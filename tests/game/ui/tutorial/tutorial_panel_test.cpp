@@ -16,7 +16,7 @@
 #include "game/support/time_scale_holds.hpp"
 #include "game/ui/tutorial/tutorial_hint_volumes.hpp"
 #include "game/ui/tutorial/tutorial_panel_controller.hpp"
-#include "support/temp_dir.hpp"
+#include "../scene_game.hpp"
 
 using namespace engine;
 using namespace ozla;
@@ -35,7 +35,7 @@ int HintProbe::s_ends = 0;
 
 // A headless lockstep game (60 frames a second) with the input layer and one hint panel of the given gesture,
 // hidden at start, with the default timings (5 % speed, controls held 1 s, closes itself after 3 s).
-class HintGame {
+class HintGame : public ozla_test::SceneGame {
 public:
     explicit HintGame(TutorialType _type, bool _stopTime = false, bool _panelActive = true) {
         static bool registered = false;
@@ -59,39 +59,13 @@ public:
       "m_onEndEvents": [{"target": {"component": [1, "HintProbe"]}, "op": "Ended"}]}}]},
   {"id": 4, "name": "Gesture", "parent": 3, "active": false, "components": [{"type": "RectTransform"}, {"type": "Image"}]}
 ]})");
-        m_engine = std::make_unique<Engine>(EngineConfig{.assetPath = m_assets.path(), .dataPath = m_data.path(), .lockstep = true, .headless = true});
-        m_input = m_engine->AddSystem(std::make_unique<InputSystem>(InputSettings{.useDevices = false}));
-        EXPECT_TRUE(m_engine->scenes().LoadScene("Hint"));
-        Frame();
-    }
-    ~HintGame() {
-        m_engine.reset();
-        Time::SetTimeScale(1.f);
-    }
-
-    void Frame(int _n = 1) { m_engine->RunFrames(_n); }
-    void Seconds(float _s) { Frame(static_cast<int>(_s * 60.f + 0.5f)); }
-    void Press(KeyCode _key) {
-        m_input->InjectKey(_key, true);
-        Frame();
-        m_input->InjectKey(_key, false);
-        Frame();
-    }
-    Entity* Named(const std::string& _name) const {
-        Entity* found = nullptr;
-        m_engine->ForEachEntity([&](Entity& _e) {
-            if (!found && _e.IsAlive() && _e.name() == _name) found = &_e;
-        }, true);
-        return found;
+        EXPECT_TRUE(Start("Hint"));
     }
     Entity* HintEntity() const { return Named("Hint"); }
     TutorialPanelController& Hint() const { return *HintEntity()->GetComponent<TutorialPanelController>(); }
     bool Shown() const { return HintEntity() && HintEntity()->activeSelf(); }
     static float Scale() { return Time::timeScale(); }
 
-    ozla_test::TempDir m_assets, m_data;
-    std::unique_ptr<Engine> m_engine;
-    InputSystem* m_input = nullptr;
 };
 
 TEST(TutorialHint, StartsHiddenAndShowingSlowsTheGameAndHoldsTheControlsForItsSecond) {

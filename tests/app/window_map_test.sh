@@ -22,29 +22,11 @@ export SDL_AUDIODRIVER=dummy
 
 "$OZLA" --standalone --lang en --data-dir "$DATA" --scene Mapa --size 1920x1080 --trace "$WORK/trace.jsonl" >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
-xdotool search --sync --name '^Ozla$' >/dev/null 2>&1 &
-SEARCH=$!
-for _ in $(seq 100); do kill -0 $SEARCH 2>/dev/null || break; sleep 0.1; done
-kill $SEARCH 2>/dev/null && fail "no game window appeared"
+wait_for_window
 
-# Screen points in X coordinates (y down); docs/screens.md gives y up, so y here is 1080 - y there.
-shot() { import -window root "$WORK/$1.png" || fail "screenshot $1"; }
-pixel() { convert "$WORK/$1.png" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
+# This screen's colours and states (points in X coordinates, y down: y here is 1080 - y in docs/screens.md).
 # The card's pale cream (the menu's panels are a shade darker).
 is_card() { read -r r g b <<<"$(pixel "$@")"; [ "$r" -gt 235 ] && [ "$g" -gt 220 ] && [ "$b" -gt 195 ] && [ "$r" -gt $((b + 15)) ]; }
-is_orange() { read -r r g b <<<"$(pixel "$@")"; [ "$r" -gt 200 ] && [ "$g" -gt 90 ] && [ "$g" -lt 190 ] && [ "$b" -lt 110 ]; }
-click() { xdotool mousemove "$1" "$2" click 1; }
-press() { xdotool key "$1"; }
-wait_for() {
-    local name=$1; shift
-    for _ in $(seq 60); do
-        kill -0 $GAME_PID 2>/dev/null || fail "the game ended while waiting for: $name"
-        shot "$name"
-        if "$@"; then sleep 0.4; return 0; fi
-        sleep 0.25
-    done
-    return 1
-}
 # The pop-up's cream card covers the map's middle; its Play button is orange.
 popup_up() { is_card "$1" 700 650 && is_orange "$1" 600 770; }
 popup_down() { ! is_card "$1" 700 650; }

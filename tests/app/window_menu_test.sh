@@ -15,31 +15,11 @@ DATA="$WORK/data"
 mkdir -p "$DATA"
 "$OZLA" --standalone --lang en --data-dir "$DATA" --scene MainMenu --size 1920x1080 >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
-xdotool search --sync --name '^Ozla$' >/dev/null 2>&1 &
-SEARCH=$!
-for _ in $(seq 100); do kill -0 $SEARCH 2>/dev/null || break; sleep 0.1; done
-kill $SEARCH 2>/dev/null && fail "no game window appeared"
+wait_for_window
 
-# Screen points in X coordinates (y down); docs/screens.md gives y up, so y here is 1080 - y there.
-shot() { import -window root "$WORK/$1.png" || fail "screenshot $1"; }
-pixel() { convert "$WORK/$1.png" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
-is_orange() { read -r r g b <<<"$(pixel "$@")"; [ "$r" -gt 200 ] && [ "$g" -gt 90 ] && [ "$g" -lt 190 ] && [ "$b" -lt 110 ]; }
+# This screen's colours and states (points in X coordinates, y down: y here is 1080 - y in docs/screens.md).
 is_cream() { read -r r g b <<<"$(pixel "$@")"; [ "$r" -gt 220 ] && [ "$r" -gt "$g" ] && [ "$g" -gt $((b + 20)) ] && [ "$b" -gt 110 ]; }
-click() { xdotool mousemove "$1" "$2" click 1; }
-press() { xdotool key "$1"; }
 
-# Waits (up to 15 s, the machine may be busy) until CHECK holds on a fresh screenshot; then lets a fade settle.
-# usage: wait_for NAME CHECK ARGS... (CHECK gets the screenshot's name first)
-wait_for() {
-    local name=$1; shift
-    for _ in $(seq 60); do
-        kill -0 $GAME_PID 2>/dev/null || fail "the game ended while waiting for: $name"
-        shot "$name"
-        if "$@"; then sleep 0.4; return 0; fi
-        sleep 0.25
-    done
-    return 1
-}
 menu_up() { is_orange "$1" 730 450 && ! is_cream "$1" 500 540; }
 panel_up() { is_cream "$1" "$2" "$3"; }
 slider_open() { is_orange "$1" 1190 275; }

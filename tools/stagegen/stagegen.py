@@ -34,7 +34,7 @@ ATTEMPTS = 40
 SEED = 20240611
 # Layouts the model passed but the bot could not finish in the game: the generator skips that many of the
 # stage's first attempts ("world:design index" -> attempts to skip).
-REROLLS = {"15:3": 1, "15:5": 1, "15:8": 1, "15:20": 1, "15:29": 1}
+REROLLS = {"11:3": 40, "15:3": 1, "15:5": 1, "15:8": 1, "15:20": 1, "15:29": 1}
 # Worlds whose stages are kept as they are when a pair is too alike (the other stage of the pair is drawn
 # again): the tutorial, whose stages teach in order, and the extra worlds, not drawn anew yet.
 KEPT_WORLDS = (0, 14, 15, 16)
@@ -52,7 +52,7 @@ def load_draws(path=DRAWS_FILE):
     try:
         with open(path) as f:
             raw = json.load(f)
-        return ({k: (int(v[0]), int(v[1])) for k, v in raw.get("skip", {}).items()},
+        return ({k: (int(v[0]), int(v[1])) + ((True,) if len(v) > 2 and v[2] else ()) for k, v in raw.get("skip", {}).items()},
                 {str(k) for k in raw.get("settled", [])})
     except (OSError, ValueError, AttributeError, TypeError, IndexError):
         return {}, set()
@@ -63,9 +63,9 @@ def _address(key):
 
 
 def save_draws(draws, settled, path=DRAWS_FILE):
-    doc = {"about": "world:design index -> [first attempt, attempt drawn] for stages whose earlier draws were "
-                    "too like another stage, and the stages left alike for want of another draw; written by "
-                    "stagegen.py",
+    doc = {"about": "world:design index -> [first attempt, attempt drawn(, true when only its plain route was "
+                    "checked)] for stages whose earlier draws were too like another stage or could not be finished, "
+                    "and the stages left as they are; written by stagegen.py",
            "skip": {k: list(v) for k, v in sorted(draws.items(), key=lambda kv: _address(kv[0]))},
            "settled": sorted(settled, key=_address)}
     with open(path, "w") as f:
@@ -216,6 +216,8 @@ def main():
     ap.add_argument("--assets", help="asset folder for --verify whose scenes/ is the --out folder")
     ap.add_argument("--jobs", type=int, default=5, help="stages drawn at once (the machine may be shared)")
     ap.add_argument("--draws", default=DRAWS_FILE, help="the file of skipped draws to read and update")
+    ap.add_argument("--reroll", help="W:S,... stages the bot could not finish: drawn again from their next attempt "
+                    "and kept even when alike (with --only, the stages to write)")
     args = ap.parse_args()
     worlds_info, stages = catalogue_source.catalogue()
     story_list = [(w, s) for (w, s, kind, _b, _i) in stages if kind == "History"]
@@ -232,6 +234,8 @@ def main():
                      (args.verify, args.assets, args.out) if args.verify else None, s))
     # At most five at once: the machine is shared.
     draws, settled = load_draws(args.draws)
+    if args.reroll:
+        _reroll(args.reroll, jobs, draws, settled)
     jobs = [j + (draws.get(f"{j[0]}:{j[1]}"), None) for j in jobs]
     with multiprocessing.Pool(max(1, min(len(jobs), args.jobs, os.cpu_count() or 1))) as pool:
         results = pool.map(generate, jobs)
@@ -275,6 +279,30 @@ def _committed_pieces(folder, skip):
     return out
 
 
+def _plain(res):
+    """(True,) when the drawn stage was kept for its plain route alone."""
+    return (True,) if any("unchecked" in n for n in res[1][0].notes) else ()
+
+
+def _reroll(parts, jobs, draws, settled):
+    """Moves each named stage (by slot) past the draw it has now: the next attempt that plays in the model,
+    whatever it looks like; it is settled, so the likeness check leaves it as it is."""
+    for part in parts.split(","):
+        w, slot = (int(x) for x in part.split(":"))
+        job = next(j for j in jobs if j[0] == w and j[8] == slot)
+        key = f"{w}:{job[1]}"
+        now = generate(job + (draws.get(key), None))
+        first = draws.get(key, (REROLLS.get(key, 0), 0))[0]
+        after = now[1][1] + 1 if now[1] else first
+        res = generate(job + ((first, after), None))
+        if res[1]:
+            draws[key] = (first, res[1][1]) + _plain(res)
+            settled.add(key)
+            print(f"{res[0]}: drawn again (attempt {res[1][1]})")
+        else:
+            print(f"{res[0]}: no other draw ({res[2]})")
+
+
 def _redraw_copies(pool, jobs, results, draws, settled, args):
     """Draws again every stage that shares most of its layout with another (the later of the pair; the tutorial
     keeps its stages), skipping past the draws that were too alike, until no pair is left or the rounds run out.
@@ -309,7 +337,7 @@ def _redraw_copies(pool, jobs, results, draws, settled, args):
             if res[1]:
                 jobs[i] = job[:10] + (None,)
                 results[i] = res
-                draws[f"{job[0]}:{job[1]}"] = (job[9][0], res[1][1])
+                draws[f"{job[0]}:{job[1]}"] = (job[9][0], res[1][1]) + _plain(res)
             else:
                 print(f"{res[0]}: no draw unlike the other stages ({res[2]}); kept")
                 settled.add(f"{job[0]}:{job[1]}")
@@ -342,9 +370,13 @@ def generate(job):
         # difficulty eases from the first attempt on, so a pinned draw is the same draw again.
         first = REROLLS.get(f"{w}:{s}", 0)
         start = first
+        plain_pick = False
         if skip:
             first, start = max(first, skip[0]), max(first, skip[1])
-        for attempt in range(start, first + ATTEMPTS):
+            # A draw kept for its plain route alone: later draws whose both routes play were passed over for
+            # looking like other stages, so the search for both routes is not made again.
+            plain_pick = len(skip) > 2 and skip[2]
+        for attempt in range(start, start if plain_pick else first + ATTEMPTS):
             rng = random.Random(f"{seed}:{w}:{s}:{attempt}")
             d = max(0.0, d0 - 0.02 * (attempt - first))
             try:

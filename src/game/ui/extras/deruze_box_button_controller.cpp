@@ -26,10 +26,11 @@ void DeruzeBoxButtonController::SetValues(bool _isUnlock, bool _selectable, bool
     m_difficulty = _difficulty;
     m_popup = _popup;
     // The first stage of every extra-stage world opens as soon as its button is built. The selectable flag is
-    // decided after that, so a first visit can rest the selection on it.
+    // decided after that, so a first visit can rest the selection on it. Building a screen is no progress: the
+    // save's last-unlocked mark (what the main menu's Continue and the map go by) stays on the story.
     if (_stage == 0 && !m_isUnlock) {
         m_isUnlock = true;
-        AutoSaveController::SharedInstance().UpdateStageUnlockInfo(_world, 0, true, true);
+        AutoSaveController::SharedInstance().UnlockStageKeepingMark(_world, 0, true);
     }
     m_Selectable = m_isUnlock && _selectable;
 

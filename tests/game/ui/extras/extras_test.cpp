@@ -97,6 +97,27 @@ TEST(ExtraStages, GroupsOpenByTheSharedExtraFeathersAndAFirstVisitUnlocksEachWor
     }
 }
 
+TEST(ExtraStages, AFirstVisitLeavesTheLastUnlockedMarkOnTheStory) {
+    menu_test::MenuGame game;
+    AutoSaveController& save = AutoSaveController::SharedInstance();
+    Seed(0);
+    GameManager record = save.gameManager();
+    record.id_last_world = 13;  // the last story world's last stage, reached by play
+    record.id_last_stage = 7;
+    save.ReplaceRecord(record);
+    Open(game, -1, -1);
+    ASSERT_TRUE(save.GetStageUnlockInfo(kEasyWorld + 2, 0)) << "the screen opened the first stages";
+    // What was written says so too: read the file back.
+    ASSERT_TRUE(save.LoadAutoSaveFile(true));
+    EXPECT_TRUE(save.GetStageUnlockInfo(kEasyWorld, 0));
+    EXPECT_EQ(save.GetLastWorld(), 13);
+    EXPECT_EQ(save.GetLastStage(), 7);
+    // Play moves it: an extra stage passed unlocks the next one.
+    ASSERT_TRUE(save.UpdateStageUnlockInfo(kEasyWorld, 1, true, false));
+    EXPECT_EQ(save.GetLastWorld(), kEasyWorld);
+    EXPECT_EQ(save.GetLastStage(), 1);
+}
+
 TEST(ExtraStages, TheScrollViewOpensOnTheNearestSelectableStageAtOrBelowTheLastOne) {
     menu_test::MenuGame game;
     struct Case {

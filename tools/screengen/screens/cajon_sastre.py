@@ -15,6 +15,45 @@ INITIAL_FEATHERS = 5
 FEATHERS_FACTOR = 10
 GROUP_SIZE = (1240, 200)
 BUTTON = (150, 160)
+BUTTON_ANIMATOR = "animators/extra_button.json"
+CLIPS = "animators/clips/"
+
+
+def button_animator():
+    """An open stage not passed yet breathes ("Animate"); the selected one stands raised ("Selected"); a press
+    squashes it ("Pressed"). The controller fires "Animate" again when the selection leaves such a stage."""
+    return {
+        "parameters": [{"name": "Animate", "type": "trigger"}, {"name": "Selected", "type": "bool"},
+                       {"name": "Pressed", "type": "trigger"}],
+        "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": CLIPS + "extra_button_idle.json"},
+                   {"name": "Waiting", "clip": CLIPS + "extra_button_wait.json"},
+                   {"name": "Raise", "clip": CLIPS + "extra_button_raise.json"},
+                   {"name": "Selected", "clip": CLIPS + "extra_button_selected.json"},
+                   {"name": "Press", "clip": CLIPS + "extra_button_press.json"}],
+        "transitions": [
+            {"from": "AnyState", "to": "Press", "conditions": [{"param": "Pressed"}]},
+            {"from": "Idle", "to": "Raise", "conditions": [{"param": "Selected"}]},
+            {"from": "Waiting", "to": "Raise", "conditions": [{"param": "Selected"}]},
+            {"from": "Idle", "to": "Waiting", "conditions": [{"param": "Animate"}]},
+            {"from": "Raise", "to": "Idle", "conditions": [{"param": "Selected", "equals": False}]},
+            {"from": "Raise", "to": "Selected", "exitTime": 1},
+            {"from": "Selected", "to": "Idle", "conditions": [{"param": "Selected", "equals": False}]},
+            {"from": "Press", "to": "Selected", "exitTime": 1, "conditions": [{"param": "Selected"}]},
+            {"from": "Press", "to": "Idle", "exitTime": 1, "conditions": [{"param": "Selected", "equals": False}]}]}
+
+
+def scale(keys, loop):
+    return {"loop": loop, "curves": {"scale.x": keys, "scale.y": keys}}
+
+
+BUTTON_CLIPS = {
+    "extra_button_idle.json": scale([[0, 1], [1, 1]], True),
+    "extra_button_wait.json": scale([[0, 1], [0.8, 1.05], [1.6, 1]], True),
+    "extra_button_raise.json": scale([[0, 1], [0.12, 1.12]], False),
+    "extra_button_selected.json": scale([[0, 1.12], [0.6, 1.15], [1.2, 1.12]], True),
+    "extra_button_press.json": scale([[0, 1.12], [0.08, 0.9], [0.22, 1.12]], False),
+}
 
 
 def stage_button_template():
@@ -26,6 +65,7 @@ def stage_button_template():
             {"type": "Image", "fields": {"m_Sprite": {"sprite": UI + "extra_button_locked"}, "m_PreserveAspect": True}},
             {"type": "Button", "fields": dict(BUTTON_COLOURS, m_TargetGraphic=comp(1, "Image"),
                                               m_OnClick=[call(comp(1, "DeruzeBoxButtonController"), "LoadPopUp")])},
+            {"type": "Animator", "fields": {"m_Controller": {"controller": BUTTON_ANIMATOR}}},
             {"type": "DeruzeBoxButtonController", "fields": {
                 "m_buttonEasySprite": {"sprite": UI + "extra_button_easy"},
                 "m_buttonMiddleSprite": {"sprite": UI + "extra_button_middle"},
@@ -41,8 +81,10 @@ def stage_button_template():
         {"id": 3, "name": "Feather", "parent": 1, "active": False, "components": [
             rect((50, -56), (56, 56)),
             {"type": "Image", "fields": {"m_Sprite": {"sprite": UI + "hud_feather"}, "m_RaycastTarget": False}}]},
-        {"id": 4, "name": "Selector", "parent": 1, "components": [
-            rect((0, 0), (180, 180)),
+        # The ring around the selected stage with keys or a pad (the controller shows it); as big against the
+        # button as the map's ring against its points.
+        {"id": 4, "name": "Selector", "parent": 1, "active": False, "components": [
+            rect((0, 0), (250, 250)),
             {"type": "Image", "fields": {"m_Sprite": {"sprite": UI + "selector_ring"}, "m_RaycastTarget": False}}]},
     ]}
 
@@ -158,4 +200,6 @@ def build():
         os.path.join(TEMPLATES, "extras", "stage_button.json"): stage_button_template(),
         os.path.join(TEMPLATES, "extras", "group_panel.json"): group_template(),
         os.path.join(SCENES, "CajonSastre.scene.json"): cajon_sastre(),
+        os.path.join("assets", BUTTON_ANIMATOR): button_animator(),
+        **{os.path.join("assets", CLIPS, name): clip for name, clip in BUTTON_CLIPS.items()},
     }

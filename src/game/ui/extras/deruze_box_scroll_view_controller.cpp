@@ -74,7 +74,10 @@ void DeruzeBoxScrollViewController::ScrollToShow(const engine::Entity& _button) 
     engine::ScrollRect* scroll = m_scrollRect.get();
     engine::RectTransform* content = scroll ? scroll->content() : nullptr;
     engine::RectTransform* view = scroll ? scroll->viewport() : nullptr;
-    const engine::RectTransform* button = _button.GetComponent<engine::RectTransform>();
+    // The button's whole row comes into view: its margin leaves room for the raised, selected button.
+    const DeruzeBoxButtonController* controller = _button.GetComponent<DeruzeBoxButtonController>();
+    const DeruzeBoxGroupStagesPanel* group = controller ? controller->GetComponentInParent<DeruzeBoxGroupStagesPanel>() : nullptr;
+    const engine::RectTransform* button = group ? group->entity().GetComponent<engine::RectTransform>() : _button.GetComponent<engine::RectTransform>();
     if (!content || !view || !button) return;
     const engine::UiRect b = button->screenRect(), v = view->screenRect(), c = content->screenRect();
     const float range = c.height - v.height;

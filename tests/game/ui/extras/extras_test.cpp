@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../menu_fixture.hpp"
+#include "engine/anim/animator.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
@@ -18,6 +19,7 @@
 #include "game/ui/extras/deruze_box_difficulty_controller.hpp"
 #include "game/ui/extras/deruze_box_group_stages_panel.hpp"
 #include "game/ui/extras/deruze_box_scroll_view_controller.hpp"
+#include "game/ui/map/map_pop_up_controller.hpp"
 
 using namespace engine;
 using namespace ozla;
@@ -277,4 +279,45 @@ TEST(ExtraStages, KeysMovingTheSelectionDownAndUpKeepTheSelectedStageInView) {
         EXPECT_TRUE(inView()) << "up #" << i + 1;
     }
     EXPECT_GT(ScrollPosition(easy), 0.9f) << "back near the top";
+}
+
+// The selected stage stands raised and, with keys or a pad, wears the ring; an open stage not passed breathes
+// again once the selection leaves it; a press squashes the button before the pop-up.
+TEST(ExtraStages, TheSelectedStageStandsRaisedWithItsRingAndAPressPlaysOnTheButton) {
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "keys");
+        menu_test::MenuGame game(touch);
+        Seed(0, 2, 1, {14});  // easy stage 1 passed, stage 2 open
+        Open(game, -1, -1);
+        game.Run(30);
+        DeruzeBoxScrollViewController* easy = Panel(game, 0);
+        DeruzeBoxButtonController* passed = easy->GetButton(0, 0);
+        DeruzeBoxButtonController* open = easy->GetButton(0, 1);
+        auto state = [](DeruzeBoxButtonController* _b) { return _b->entity().GetComponent<Animator>()->GetCurrentStateInfo().name; };
+        auto ring = [](DeruzeBoxButtonController* _b) { return _b->m_Selector->activeSelf(); };
+        ASSERT_EQ(EventSystem::current()->currentSelectedGameObject(), &passed->entity());
+        EXPECT_EQ(state(passed), "Selected");
+        EXPECT_EQ(ring(passed), !touch);
+        EXPECT_EQ(state(open), "Waiting");
+        EXPECT_FALSE(ring(open));
+        EXPECT_FALSE(ring(easy->GetButton(0, 2))) << "a locked stage";
+
+        game.Key(KeyCode::RightArrow);
+        game.Run(20);
+        EXPECT_EQ(state(open), "Selected");
+        EXPECT_EQ(ring(open), !touch);
+        EXPECT_EQ(state(passed), "Idle");
+        EXPECT_FALSE(ring(passed));
+        EXPECT_NEAR(passed->entity().transform().localScale().x, 1.f, 1e-4f) << "back to its size";
+        game.Key(KeyCode::LeftArrow);
+        game.Run(5);
+        EXPECT_EQ(state(open), "Waiting") << "not passed yet: it breathes again";
+
+        game.Key(KeyCode::Return);
+        EXPECT_EQ(state(passed), "Press");
+        game.Run(30);
+        EXPECT_TRUE(passed->m_popup->entity().activeSelf());
+        EXPECT_EQ(state(passed), "Idle") << "the pop-up took the selection";
+        EXPECT_FALSE(ring(passed));
+    }
 }

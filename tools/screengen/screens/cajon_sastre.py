@@ -84,7 +84,7 @@ def stage_button_template():
         # The ring around the selected stage with keys or a pad (the controller shows it); as big against the
         # button as the map's ring against its points.
         {"id": 4, "name": "Selector", "parent": 1, "active": False, "components": [
-            rect((0, 0), (250, 250)),
+            rect((0, 0), (240, 240)),
             {"type": "Image", "fields": {"m_Sprite": {"sprite": UI + "selector_ring"}, "m_RaycastTarget": False}}]},
     ]}
 
@@ -160,7 +160,7 @@ def cajon_sastre():
             {"type": "RectMask2D"}])
         content = s.add("Content", view, components=[
             rect(size=(GROUP_SIZE[0], 100), anchor=(0.5, 1), pivot=(0.5, 1)),
-            {"type": "VerticalLayoutGroup", "fields": {"m_Padding": [0, 0, 20, 20], "m_Spacing": 0, "m_ChildAlignment": "UpperCenter",
+            {"type": "VerticalLayoutGroup", "fields": {"m_Padding": [0, 0, 36, 36], "m_Spacing": 0, "m_ChildAlignment": "UpperCenter",
                                                         "m_ChildControlWidth": False, "m_ChildControlHeight": False,
                                                         "m_ChildForceExpandWidth": False, "m_ChildForceExpandHeight": False}},
             {"type": "ContentSizeFitter", "fields": {"m_VerticalFit": "PreferredSize"}},

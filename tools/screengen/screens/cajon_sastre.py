@@ -20,39 +20,45 @@ CLIPS = "animators/clips/"
 
 
 def button_animator():
-    """An open stage not passed yet breathes ("Animate"); the selected one stands raised ("Selected"); a press
-    squashes it ("Pressed"). The controller fires "Animate" again when the selection leaves such a stage."""
+    """An open stage not passed yet greets the player with a bounce when the screen opens ("Animate"); the selected
+    stage rises and stays raised ("Selected"), and sinks back when the selection leaves; a press squashes it
+    ("Pressed"). Only the moves write the button's scale: the resting states have no clip, so a still screen lays
+    out nothing."""
     return {
         "parameters": [{"name": "Animate", "type": "trigger"}, {"name": "Selected", "type": "bool"},
                        {"name": "Pressed", "type": "trigger"}],
-        "defaultState": "Idle",
-        "states": [{"name": "Idle", "clip": CLIPS + "extra_button_idle.json"},
-                   {"name": "Waiting", "clip": CLIPS + "extra_button_wait.json"},
+        "defaultState": "Rest",
+        "states": [{"name": "Rest"},
+                   {"name": "Bounce", "clip": CLIPS + "extra_button_bounce.json"},
                    {"name": "Raise", "clip": CLIPS + "extra_button_raise.json"},
-                   {"name": "Selected", "clip": CLIPS + "extra_button_selected.json"},
+                   {"name": "Raised"},
+                   {"name": "Lower", "clip": CLIPS + "extra_button_lower.json"},
                    {"name": "Press", "clip": CLIPS + "extra_button_press.json"}],
         "transitions": [
             {"from": "AnyState", "to": "Press", "conditions": [{"param": "Pressed"}]},
-            {"from": "Idle", "to": "Raise", "conditions": [{"param": "Selected"}]},
-            {"from": "Waiting", "to": "Raise", "conditions": [{"param": "Selected"}]},
-            {"from": "Idle", "to": "Waiting", "conditions": [{"param": "Animate"}]},
-            {"from": "Raise", "to": "Idle", "conditions": [{"param": "Selected", "equals": False}]},
-            {"from": "Raise", "to": "Selected", "exitTime": 1},
-            {"from": "Selected", "to": "Idle", "conditions": [{"param": "Selected", "equals": False}]},
-            {"from": "Press", "to": "Selected", "exitTime": 1, "conditions": [{"param": "Selected"}]},
-            {"from": "Press", "to": "Idle", "exitTime": 1, "conditions": [{"param": "Selected", "equals": False}]}]}
+            {"from": "Rest", "to": "Raise", "conditions": [{"param": "Selected"}]},
+            {"from": "Rest", "to": "Bounce", "conditions": [{"param": "Animate"}]},
+            {"from": "Bounce", "to": "Raise", "conditions": [{"param": "Selected"}]},
+            {"from": "Bounce", "to": "Rest", "exitTime": 1},
+            {"from": "Raise", "to": "Lower", "conditions": [{"param": "Selected", "equals": False}]},
+            {"from": "Raise", "to": "Raised", "exitTime": 1},
+            {"from": "Raised", "to": "Lower", "conditions": [{"param": "Selected", "equals": False}]},
+            {"from": "Lower", "to": "Raise", "conditions": [{"param": "Selected"}]},
+            {"from": "Lower", "to": "Rest", "exitTime": 1},
+            {"from": "Press", "to": "Raised", "exitTime": 1, "conditions": [{"param": "Selected"}]},
+            {"from": "Press", "to": "Lower", "exitTime": 1, "conditions": [{"param": "Selected", "equals": False}]}]}
 
 
-def scale(keys, loop):
-    return {"loop": loop, "curves": {"scale.x": keys, "scale.y": keys}}
+def scale(keys):
+    return {"loop": False, "curves": {"scale.x": keys, "scale.y": keys}}
 
 
+RAISED = 1.12
 BUTTON_CLIPS = {
-    "extra_button_idle.json": scale([[0, 1], [1, 1]], True),
-    "extra_button_wait.json": scale([[0, 1], [0.8, 1.05], [1.6, 1]], True),
-    "extra_button_raise.json": scale([[0, 1], [0.12, 1.12]], False),
-    "extra_button_selected.json": scale([[0, 1.12], [0.6, 1.15], [1.2, 1.12]], True),
-    "extra_button_press.json": scale([[0, 1.12], [0.08, 0.9], [0.22, 1.12]], False),
+    "extra_button_bounce.json": scale([[0, 1], [0.18, 1.08], [0.4, 1]]),
+    "extra_button_raise.json": scale([[0, 1], [0.12, RAISED]]),
+    "extra_button_lower.json": scale([[0, RAISED], [0.12, 1]]),
+    "extra_button_press.json": scale([[0, RAISED], [0.08, 0.9], [0.22, RAISED]]),
 }
 
 

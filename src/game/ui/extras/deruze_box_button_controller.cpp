@@ -29,8 +29,8 @@ void DeruzeBoxButtonController::ShowSelected(bool _selected) {
     engine::Animator* animator = entity().GetComponent<engine::Animator>();
     if (!animator) return;
     animator->SetBool("Selected", _selected);
-    // Left, an open stage not passed yet breathes again.
-    if (!_selected && m_isUnlock && !m_isPassed) animator->SetTrigger("Animate");
+    // A greeting bounce not played yet would come after the button sinks back; it is stale by then.
+    if (_selected) animator->ResetTrigger("Animate");
 }
 
 void DeruzeBoxButtonController::SetValues(bool _isUnlock, bool _selectable, bool _isPassed, bool _isCollectableObtained, int _world,

@@ -16,7 +16,7 @@ namespace ozla {
 class MapPopUpController;
 
 /// One extra-stage button: its number, its difficulty's colour when unlocked, its feather once passed; a tap
-/// opens the stage pop-up. Selected, it stands raised, with its ring when keys or a pad drive the menus.
+/// opens the stage pop-up. Selected, it rises and stays raised, with its ring when keys or a pad drive the menus.
 class DeruzeBoxButtonController : public engine::Behaviour, public engine::ISelectHandler, public engine::IDeselectHandler {
 public:
     engine::SpriteRef m_buttonEasySprite;

@@ -281,43 +281,50 @@ TEST(ExtraStages, KeysMovingTheSelectionDownAndUpKeepTheSelectedStageInView) {
     EXPECT_GT(ScrollPosition(easy), 0.9f) << "back near the top";
 }
 
-// The selected stage stands raised and, with keys or a pad, wears the ring; an open stage not passed breathes
-// again once the selection leaves it; a press squashes the button before the pop-up.
+// The selected stage rises and stays raised and, with keys or a pad, wears the ring; it sinks back when the
+// selection leaves; an open stage not passed greets with a bounce; a press squashes the button before the pop-up.
+// At rest nothing writes a button's scale, so a still screen lays out nothing.
 TEST(ExtraStages, TheSelectedStageStandsRaisedWithItsRingAndAPressPlaysOnTheButton) {
     for (bool touch : {false, true}) {
         SCOPED_TRACE(touch ? "touch" : "keys");
         menu_test::MenuGame game(touch);
         Seed(0, 2, 1, {14});  // easy stage 1 passed, stage 2 open
-        Open(game, -1, -1);
-        game.Run(30);
+        Scenes::sharedInstance->m_ActualWorldIndex = 0;
+        Scenes::sharedInstance->m_LastDeruzeLevel = -1;
+        ASSERT_TRUE(game.engine().scenes().LoadScene("CajonSastre"));
+        game.Run(3);
         DeruzeBoxScrollViewController* easy = Panel(game, 0);
         DeruzeBoxButtonController* passed = easy->GetButton(0, 0);
         DeruzeBoxButtonController* open = easy->GetButton(0, 1);
         auto state = [](DeruzeBoxButtonController* _b) { return _b->entity().GetComponent<Animator>()->GetCurrentStateInfo().name; };
+        auto scale = [](DeruzeBoxButtonController* _b) { return _b->entity().transform().localScale().x; };
         auto ring = [](DeruzeBoxButtonController* _b) { return _b->m_Selector->activeSelf(); };
+        EXPECT_EQ(state(open), "Bounce");
+        EXPECT_EQ(state(easy->GetButton(0, 2)), "Rest") << "a locked stage";
+        game.Run(40);
         ASSERT_EQ(EventSystem::current()->currentSelectedGameObject(), &passed->entity());
-        EXPECT_EQ(state(passed), "Selected");
+        EXPECT_EQ(state(passed), "Raised");
+        EXPECT_NEAR(scale(passed), 1.12f, 1e-3f);
         EXPECT_EQ(ring(passed), !touch);
-        EXPECT_EQ(state(open), "Waiting");
+        EXPECT_EQ(state(open), "Rest");
+        EXPECT_NEAR(scale(open), 1.f, 1e-3f);
         EXPECT_FALSE(ring(open));
-        EXPECT_FALSE(ring(easy->GetButton(0, 2))) << "a locked stage";
 
         game.Key(KeyCode::RightArrow);
         game.Run(20);
-        EXPECT_EQ(state(open), "Selected");
+        EXPECT_EQ(state(open), "Raised");
         EXPECT_EQ(ring(open), !touch);
-        EXPECT_EQ(state(passed), "Idle");
+        EXPECT_EQ(state(passed), "Rest");
+        EXPECT_NEAR(scale(passed), 1.f, 1e-3f) << "sunk back";
         EXPECT_FALSE(ring(passed));
-        EXPECT_NEAR(passed->entity().transform().localScale().x, 1.f, 1e-4f) << "back to its size";
-        game.Key(KeyCode::LeftArrow);
-        game.Run(5);
-        EXPECT_EQ(state(open), "Waiting") << "not passed yet: it breathes again";
 
+        game.Key(KeyCode::LeftArrow);
         game.Key(KeyCode::Return);
         EXPECT_EQ(state(passed), "Press");
         game.Run(30);
         EXPECT_TRUE(passed->m_popup->entity().activeSelf());
-        EXPECT_EQ(state(passed), "Idle") << "the pop-up took the selection";
+        EXPECT_EQ(state(passed), "Rest") << "the pop-up took the selection";
+        EXPECT_NEAR(scale(passed), 1.f, 1e-3f);
         EXPECT_FALSE(ring(passed));
     }
 }

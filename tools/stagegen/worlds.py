@@ -188,7 +188,10 @@ def story(stage, w, s, n, d, rng, powers):
         tower(c, d, rng, sp, climb=(0.6, 1.4) if climb else (0.0, 0.0), dissolve=dissolve,
               wall_speed=2.0 if caves else None, fast_ledge=p in ("twist", "conclude"))
         return c, "tower"
-    c.first(rng.choice([4, 5, 6]), top=rng.choice([-4.2, -3.5, -3.1]))
+    first = rng.choice([4, 5, 6])
+    if (w, s) == (1, 0):
+        first = max(first, 5)  # the story's first stage: room to run before the first gap
+    c.first(first, top=rng.choice([-4.2, -3.5, -3.1]))
     # Where the first wall stands and where the exit sits are drawn too: the same blocks at the same places
     # would make two stages one.
     wall_x = round(rng.uniform(4.6, 7.6), 1)

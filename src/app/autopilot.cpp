@@ -116,8 +116,9 @@ bool AcceptedByShortcut(const Json& _ui, const Json& _el) {
 // A movement this long (pixels) makes a touch a swipe rather than a tap.
 constexpr float kSwipeDistance = 30.f;
 
-// The solutions are touches: taps jump, vertical swipes climb and duck. With keys only they become Space and the
-// up and down arrows, pressed on the frame the touch would have been read as that gesture.
+// The solutions are touches: taps jump, swipes climb and duck (vertical swipes, or sideways ones on a vertical
+// stage, where right is up). With keys only they become Space and the up and down arrows, pressed on the frame the
+// touch would have been read as that gesture.
 engine::Replay AsKeys(const engine::Replay& _touches) {
     struct Finger {
         glm::vec2 down{0.f};
@@ -136,10 +137,11 @@ engine::Replay AsKeys(const engine::Replay& _touches) {
         case engine::InputEventType::TouchDown: f = {e.event.position, false}; break;
         case engine::InputEventType::TouchMove:
         case engine::InputEventType::TouchUp: {
-            const float dy = e.event.position.y - f.down.y;
-            if (!f.swiped && std::abs(dy) >= kSwipeDistance) {
+            const glm::vec2 d = e.event.position - f.down;
+            const float along = std::abs(d.x) > std::abs(d.y) ? d.x : d.y;
+            if (!f.swiped && std::abs(along) >= kSwipeDistance) {
                 f.swiped = true;
-                const auto k = dy > 0 ? engine::KeyCode::UpArrow : engine::KeyCode::DownArrow;
+                const auto k = along > 0 ? engine::KeyCode::UpArrow : engine::KeyCode::DownArrow;
                 key(e.frame, true, k);
                 key(e.frame + 1, false, k);
             } else if (e.event.type == engine::InputEventType::TouchUp && !f.swiped) {

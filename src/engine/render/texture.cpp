@@ -86,6 +86,18 @@ std::shared_ptr<Texture> TextureCache::FromPixels(int _width, int _height, const
         bool opaque = true;
         for (std::size_t i = 0; i < n && opaque; ++i) opaque = _rgba[i * 4 + 3] == 255;
         tex->SetOpaque(opaque);
+        if (!opaque) {
+            const auto rowVisible = [&](int _y) {
+                const std::uint8_t* row = _rgba + std::size_t(_y) * std::size_t(_width) * 4;
+                for (int x = 0; x < _width; ++x)
+                    if (row[std::size_t(x) * 4 + 3] != 0) return true;
+                return false;
+            };
+            int first = 0, last = _height - 1;
+            while (first < _height && !rowVisible(first)) ++first;
+            while (last > first && !rowVisible(last)) --last;
+            tex->SetVisibleRows(first, first < _height ? last : -1);
+        }
     }
     return tex;
 }

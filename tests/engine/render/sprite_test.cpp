@@ -87,6 +87,28 @@ TEST_F(RenderFixture, SpritesSharingAnAtlasAndMaterialMergeIntoOneDrawCall) {
     EXPECT_GE(m_render->stats().drawCalls, 2);
 }
 
+// A sprite whose image is empty above its content draws only the rows that show something; the picture is the
+// same, the right way up and flipped.
+TEST_F(RenderFixture, EmptyRowsOfAnImageAreLeftOutWithoutMovingThePicture) {
+    // 100 x 200 px (1 x 2 units): the top 120 rows fully transparent, the bottom 80 red.
+    const std::string path = WritePng(m_dir.File("band.png"), 100, 200, [](int, int _y) { return _y < 120 ? Rgba{0, 0, 0, 0} : Rgba{255, 0, 0, 255}; });
+    auto* sr = AddSprite("band", path, {0.f, 0.f, 0.f});
+    const float edge = -0.2f, px = 5.f * 2.f / kHeight;  // the band's top edge; one screen pixel in units
+    struct Case {
+        bool flip;
+        float inBand, outside;
+    } cases[] = {{false, edge - 2.f * px, edge + 2.f * px}, {true, -edge + 2.f * px, -edge - 2.f * px}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flip ? "flipped" : "upright");
+        sr->SetFlipY(c.flip);
+        Frame();
+        EXPECT_TRUE(IsColor(PixelAtWorld({0.f, c.inBand}), 255, 0, 0));
+        EXPECT_TRUE(IsColor(PixelAtWorld({0.f, c.outside}), 0, 0, 0));
+        const float lo = c.flip ? -edge : -1.f, hi = c.flip ? 1.f : edge;
+        EXPECT_GT(CoveredFraction({-0.45f, lo + px}, {0.45f, hi - px}), 0.99f) << "the whole band is drawn";
+    }
+}
+
 // An atlas in pages: each sprite draws from its own page, and a page is loaded only once a sprite on it is drawn.
 TEST_F(RenderFixture, AtlasPagesLoadWhenASpriteOnThemIsFirstDrawn) {
     WritePng(m_dir.File("p0.png"), 128, 64, Halves);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +30,14 @@
 namespace {
 
 constexpr int kForestWorld = 8;  // a stage whose background has all four layers
+
+// CPU time of the whole process (the rasteriser's threads included), in ms: what a frame costs in work, which a
+// busy machine stretches far less than the wall time.
+double ProcessCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
 
 std::string AssetDir() {
     if (const char* a = std::getenv("OZLA_ASSETS")) return a;
@@ -112,7 +121,9 @@ void BM_StageFrame(benchmark::State& _state) {
         return;
     }
     g.engine->RunFrames(30);  // the heroine's intro, caches warm
+    const double cpu0 = ProcessCpuMs();
     for (auto _ : _state) g.engine->RunFrames(1);  // offscreen frames are finished frames
+    _state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / double(std::max<benchmark::IterationCount>(1, _state.iterations()));
     _state.counters["drawCalls"] = g.render->stats().drawCalls;
     _state.counters["sprites"] = g.render->stats().sprites;
 }
@@ -147,7 +158,8 @@ void BM_EnterStage(benchmark::State& _state) {
 }
 
 // Entering a stage the way the game does it, behind the main menu's sweep: the figure is the frame in which the
-// stage comes in, up to its first finished picture (to hold against a running stage's frame). "first_time": the
+// stage comes in, up to its first finished picture (to hold against a running stage's frame; `cpu_ms` holds the
+// process's CPU time for that frame against BM_StageFrame's). "first_time": the
 // world's images not decoded yet when the sweep starts; "kept": the same stage again, its images kept.
 void BM_EnterStageCovered(benchmark::State& _state) {
     const bool firstTime = _state.range(0) == 0;
@@ -158,6 +170,7 @@ void BM_EnterStageCovered(benchmark::State& _state) {
     }
     const ozla::WorldInfo* world = ozla::Scenes::sharedInstance->GetWorld(kForestWorld);
     const int stageIndex = world ? world->initialScene() : -1;
+    double cpuMs = 0.0;
     for (auto _ : _state) {
         _state.PauseTiming();
         if (!g.engine->scenes().LoadScene("MainMenu") || !ozla::DissolvePanelController::sharedInstance) {
@@ -170,8 +183,12 @@ void BM_EnterStageCovered(benchmark::State& _state) {
         double entry = -1.0;
         for (int frames = 0; entry < 0.0 && frames < 600; ++frames) {
             const auto t0 = std::chrono::steady_clock::now();
+            const double cpu0 = ProcessCpuMs();
             g.engine->RunFrames(1);
-            if (g.engine->scenes().GetSceneByBuildIndex(stageIndex)) entry = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (g.engine->scenes().GetSceneByBuildIndex(stageIndex)) {
+                entry = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                cpuMs += ProcessCpuMs() - cpu0;
+            }
         }
         _state.ResumeTiming();
         if (entry < 0.0) {
@@ -180,6 +197,7 @@ void BM_EnterStageCovered(benchmark::State& _state) {
         }
         _state.SetIterationTime(entry);
     }
+    _state.counters["cpu_ms"] = cpuMs / double(std::max<benchmark::IterationCount>(1, _state.iterations()));
     _state.SetLabel(firstTime ? "first_time" : "kept");
 }
 

@@ -413,6 +413,7 @@ int RenderSystem::Impl::DrawScreenQuads(int _width, int _height) {
 void RenderSystem::OnRender() {
     m_stats = {};
     Impl& im = *m_impl;
+    TextureCache::NextFrame();
     TextureCache::AdoptDecodes();
     if (!hasGL()) {
         im.screenQuads.clear();

@@ -2,6 +2,8 @@
 // the solution itself does, records nothing, and hands the stage back to the player.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
 
 #include "engine/core/entity.hpp"
@@ -110,6 +112,88 @@ INSTANTIATE_TEST_SUITE_P(ThreeWorlds, ShowMeOnStages,
                              return "Stage_" + std::to_string(_info.param.world) + "_" + std::to_string(_info.param.stage) +
                                     (_info.param.feather ? "_feather" : "");
                          });
+
+// The player's press during the show, as the device delivers it (the replay owns the injected input).
+struct TakeOverCase {
+    const char* what;
+    SDL_Event event;
+};
+void PrintTo(const TakeOverCase& _c, std::ostream* _os) { *_os << _c.what; }
+
+SDL_Event KeyPress(SDL_Keycode _sym, SDL_Scancode _code) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = _sym;
+    e.key.keysym.scancode = _code;
+    return e;
+}
+
+SDL_Event FingerPress(float _x, float _y) {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 3;
+    e.tfinger.fingerId = 11;
+    e.tfinger.x = _x;
+    e.tfinger.y = _y;
+    return e;
+}
+
+class ShowMeTakeOver : public ::testing::TestWithParam<TakeOverCase> {};
+
+TEST_P(ShowMeTakeOver, APressEndsTheShowAndTheStageRestartsWithHerInControl) {
+    ozla_test::TempDir data;
+    StageRun run(data.path());
+    ASSERT_TRUE(run.Enter(1, 0));
+    run.Frames(30);
+    int loads = 0;
+    const int token = run.engine().scenes().AddSceneLoadedListener([&](engine::Scene& _s, engine::LoadSceneMode) { loads += _s.name() == "Stage_1_0"; });
+    auto takeOverLine = [&] {
+        engine::Entity* line = nullptr;
+        run.engine().ForEachEntity([&](engine::Entity& _e) {
+            if (_e.name() == "ShowMeTakeOverLine") line = &_e;
+        });
+        return line;
+    };
+    ASSERT_TRUE(ozla::ShowMe::Start());
+    ASSERT_GT(run.FramesUntil([&] { return loads == 1; }, 60), 0);
+    run.Frames(150);  // well into the run: she is moving under the solution's taps
+    ASSERT_TRUE(ozla::ShowMe::Playing());
+    ASSERT_TRUE(run.input().isPlaying());
+    ASSERT_NE(takeOverLine(), nullptr);
+    EXPECT_TRUE(takeOverLine()->activeSelf()) << "the way out is shown";
+    ozla::Player* ghost = Heroine();
+    ASSERT_NE(ghost, nullptr);
+    ASSERT_TRUE(ghost->isActive());
+
+    SDL_Event press = GetParam().event;
+    run.input().HandleSdlEvent(press);
+    run.Frames(1);
+    EXPECT_FALSE(ozla::ShowMe::Playing()) << "the press ends the show";
+    EXPECT_FALSE(run.input().isPlaying()) << "and the solution's input";
+    ASSERT_GT(run.FramesUntil([&] { return loads == 2; }, 60), 0) << "the stage restarts";
+    run.engine().scenes().RemoveSceneLoadedListener(token);
+    run.Frames(120);
+    EXPECT_EQ(loads, 2);
+    ozla::Player* p = Heroine();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->entity().GetComponent<ozla::ShowMeMarks>(), nullptr) << "no ghost any more";
+    EXPECT_FALSE(p->isActive()) << "she waits for the player's first tap; nothing the solution held carries over";
+    ASSERT_NE(takeOverLine(), nullptr);
+    EXPECT_FALSE(takeOverLine()->activeSelf());
+    run.input().InjectTouch(9, engine::TouchAction::Down, {1500.f, 540.f});
+    run.Frames(1);
+    run.input().InjectTouch(9, engine::TouchAction::Up, {1500.f, 540.f});
+    run.Frames(1);
+    EXPECT_TRUE(p->isActive()) << "the player is in control";
+    EXPECT_EQ(p->m_PlayerPrivateProperties.m_SpriteRenderer->color().a, 1.f);
+    EXPECT_FALSE(ozla::AutoSaveController::SharedInstance().GetStagePassedInfo(1, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, ShowMeTakeOver,
+                         ::testing::Values(TakeOverCase{"AnyKey", KeyPress(SDLK_q, SDL_SCANCODE_Q)},
+                                           TakeOverCase{"Escape", KeyPress(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE)},
+                                           TakeOverCase{"Tap", FingerPress(0.8f, 0.5f)}),
+                         [](const auto& _info) { return std::string(_info.param.what); });
 
 TEST(HighContrast, TrapsAndTheFeatherAreOutlinedOnlyWhenAsked) {
     for (bool on : {false, true}) {

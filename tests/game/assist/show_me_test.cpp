@@ -5,15 +5,18 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/entity.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/input/replay.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/assist/game_settings.hpp"
 #include "game/assist/hazard_outlines.hpp"
+#include "game/assist/pit_band.hpp"
 #include "game/assist/show_me.hpp"
 #include "game/assist/show_me_marks.hpp"
 #include "game/ghost/best_runs.hpp"
@@ -22,6 +25,7 @@
 #include "game/progress/analytics_manager.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/progress/logic_game.hpp"
+#include "game/progress/scenes.hpp"
 #include "stage_run.hpp"
 
 using assist_test::SolutionFile;
@@ -208,6 +212,39 @@ TEST(HighContrast, TrapsAndTheFeatherAreOutlinedOnlyWhenAsked) {
         EXPECT_EQ(rims > 0, on);
         EXPECT_EQ(ozla::HazardOutlines::lastCount(), on ? rims + 1 : 0) << "the outlines and the pit band";
     }
+}
+
+TEST(HighContrast, ThePitBandStaysAlongTheBottomOfAMovingCameraAndGoesWithTheStage) {
+    ozla_test::TempDir data;
+    StageRun run(data.path());
+    ASSERT_TRUE(ozla::GameSettings::Current().SetAssist({.m_HighContrast = true}));
+    ASSERT_TRUE(run.Enter(1, 0));
+    run.Frames(2);
+    auto bands = [&] {
+        std::vector<engine::Entity*> found;
+        run.engine().ForEachEntity([&](engine::Entity& _e) {
+            if (_e.name() == "PitBand") found.push_back(&_e);
+        });
+        return found;
+    };
+    ASSERT_EQ(bands().size(), 1u);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const float half = camera->orthographicSize();
+    // The camera moves as a follow camera would, up and along, in the middle of a frame.
+    for (const glm::vec2 move : {glm::vec2(0.f, 3.5f), glm::vec2(6.f, -1.25f)}) {
+        SCOPED_TRACE(move.x);
+        camera->transform().SetPosition(camera->transform().position() + glm::vec3(move, 0.f));
+        run.Frames(1);
+        const glm::vec3 at = camera->transform().position();
+        const glm::vec3 band = bands().front()->transform().position();
+        EXPECT_NEAR(band.x, at.x, 1e-4f);
+        EXPECT_NEAR(band.y, at.y - half + ozla::PitBand::kHeight * 0.5f, 1e-4f) << "along the bottom of the view";
+        EXPECT_NEAR(band.z, 0.f, 1e-4f) << "on the stage's plane";
+    }
+    ozla::Scenes::sharedInstance->ResetScene();
+    run.Frames(5);
+    EXPECT_EQ(bands().size(), 1u) << "the old stage's band went with it";
 }
 
 TEST(GameSpeed, ASolutionStretchedToTheSlowerClockStillReachesTheExitInProportion) {

@@ -4,6 +4,7 @@
 #include "engine/ui/text.hpp"
 #include "game/ui/assist/assist_options_panel.hpp"
 #include "game/ui/assist/key_remap_panel.hpp"
+#include "game/ui/assist/remap_entry.hpp"
 #include "game/ui/assist/show_me_button.hpp"
 #include "game/ui/assist/show_me_take_over_line.hpp"
 #include "game/ui/assist/stage_time_text.hpp"
@@ -35,6 +36,7 @@ void RegisterAssistUiTypes() {
         .Op("Listen", &K::Listen)
         .Op("RestoreDefaults", &K::RestoreDefaults)
         .Op("Refresh", &K::Refresh);
+    r.AddComponent<RemapEntry>("RemapEntry").Field("m_entry", &RemapEntry::m_entry);
     r.AddComponent<ShowMeButton>("ShowMeButton")
         .Field("m_offer", &ShowMeButton::m_offer)
         .Field("m_featherRoute", &ShowMeButton::m_featherRoute)

@@ -68,9 +68,9 @@ TEST(BotReplay, ActionsSurviveTheReplayFormat) {
         EXPECT_EQ(ActionsFromReplay(*parsed), actions) << (vertical ? "vertical" : "horizontal");
         EXPECT_EQ(parsed->frameCount(), 200u);
         for (const auto& e : parsed->events()) {
-            // Taps on the jump half, swipes on the other one.
+            // Taps on the jump half, swipes on the other one (a vertical stage's upright picture splits alike).
             const bool isTapFrame = e.frame == 40 || e.frame == 41 || e.frame == 90 || e.frame == 91;
-            const bool jumpHalf = vertical ? e.event.position.y < 540.f : e.event.position.x > 960.f;
+            const bool jumpHalf = e.event.position.x > 960.f;
             EXPECT_EQ(jumpHalf, isTapFrame) << "frame " << e.frame;
         }
     }

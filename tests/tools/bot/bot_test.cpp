@@ -46,6 +46,12 @@ public:
         std::ofstream(root() / "scenes" / (_name + ".scene.json")) << doc.dump(1);
     }
 
+    // The catalogue's stage `_scene` played from the fixture scene `_fixture` instead.
+    void ReplaceStage(const std::string& _scene, const std::string& _fixture) {
+        const fs::path file = root() / "scenes" / (_scene + ".scene.json");
+        fs::remove(file);
+        fs::copy_file(root() / "scenes" / (_fixture + ".scene.json"), file);
+    }
     // The catalogue's stage `_scene` as the build has it, but for its camera standing still (no StageCamera).
     void FreezeCameraOf(const std::string& _scene) {
         const fs::path file = root() / "scenes" / (_scene + ".scene.json");
@@ -245,4 +251,24 @@ TEST(BotView, AStageThatClimbsAboveTheRestingViewLeavesItOnlyWithoutTheCamera) {
             EXPECT_EQ(r.outOfView, 0) << OutOfViewNote(r);
         }
     }
+}
+
+// A vertical stage is shown upright: the bot's taps on the right half start her there as on any stage, and she
+// stays inside the upright column while she runs.
+TEST(BotView, AVerticalStageTakesTheUsualTapAndKeepsHerInItsColumn) {
+    CourseAssets assets;
+    assets.ReplaceStage("Tutorial1_1", "VerticalCourse");
+    SessionConfig c;
+    c.assetsDir = assets.root().string();
+    c.world = 0;
+    c.stage = 0;
+    c.limits.idleFrames = 300;
+    const TrialRecord idle = RunTrial(c, {});
+    ASSERT_GE(idle.readyFrame, 0);
+    EXPECT_TRUE(idle.vertical);
+    EXPECT_EQ(idle.result(), Outcome::Timeout);  // never started
+    const TrialRecord run = RunTrial(c, {{idle.readyFrame + 5, ActionKind::Tap}});
+    EXPECT_NE(run.result(), Outcome::Timeout) << "the tap did not start her";
+    EXPECT_NE(run.x, idle.x);
+    EXPECT_EQ(run.outOfView, 0) << OutOfViewNote(run);
 }

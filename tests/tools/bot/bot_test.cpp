@@ -226,13 +226,13 @@ TEST(BotView, CountsTheFramesOutOfViewButAFallToHerDeath) {
 }
 
 // Tutorial1_4's stored route climbs above the resting view: with the camera standing still the bot sees her leave it
-// and says when; with the stage's camera she stays in view.
+// and says when; with the stage's camera she stays in view, on exactly the same run (the camera moves no body).
 TEST(BotView, AStageThatClimbsAboveTheRestingViewLeavesItOnlyWithoutTheCamera) {
     std::string error;
     const auto stages = ReadCatalogue(std::getenv("OZLA_ASSETS"), error);
     const auto it = std::find_if(stages.begin(), stages.end(), [](const StageEntry& _s) { return _s.scene == "Tutorial1_4"; });
     ASSERT_NE(it, stages.end()) << error;
-    const std::string replay = SolutionPath(OZLA_BOT_SOLUTIONS, "Tutorial1_4", "exit");
+    TrialRecord records[2];
     for (const bool frozen : {true, false}) {
         CourseAssets assets;
         if (frozen) assets.FreezeCameraOf("Tutorial1_4");
@@ -240,17 +240,19 @@ TEST(BotView, AStageThatClimbsAboveTheRestingViewLeavesItOnlyWithoutTheCamera) {
         c.assetsDir = assets.root().string();
         c.world = it->world;
         c.stage = it->stage;
-        c.replayFile = replay;
-        const TrialRecord r = RunTrial(c, {});
-        ASSERT_EQ(r.result(), Outcome::Goal) << (frozen ? "frozen" : "following");
-        if (frozen) {
-            EXPECT_GT(r.outOfView, 20) << OutOfViewNote(r);
-            EXPECT_LE(r.firstOutOfView, r.lastOutOfView);
-            EXPECT_NE(OutOfViewNote(r).find(std::to_string(r.firstOutOfView)), std::string::npos);
-        } else {
-            EXPECT_EQ(r.outOfView, 0) << OutOfViewNote(r);
-        }
+        c.replayFile = SolutionPath(OZLA_BOT_SOLUTIONS, "Tutorial1_4", "exit");
+        records[frozen ? 0 : 1] = RunTrial(c, {});
     }
+    const TrialRecord &still = records[0], &following = records[1];
+    ASSERT_EQ(still.result(), Outcome::Goal);
+    ASSERT_EQ(following.result(), Outcome::Goal);
+    EXPECT_GT(still.outOfView, 20) << OutOfViewNote(still);
+    EXPECT_LE(still.firstOutOfView, still.lastOutOfView);
+    EXPECT_NE(OutOfViewNote(still).find(std::to_string(still.firstOutOfView)), std::string::npos);
+    EXPECT_EQ(following.outOfView, 0) << OutOfViewNote(following);
+    EXPECT_EQ(following.exitFrame, still.exitFrame);
+    EXPECT_EQ(following.x, still.x);
+    EXPECT_EQ(following.y, still.y);
 }
 
 // A vertical stage is shown upright: the bot's taps on the right half start her there as on any stage, and she

@@ -129,7 +129,11 @@ void StageCamera::Awake() {
     if (engine::Engine* e = engine::Engine::Current())
         for (LevelProperties* lp : e->FindObjectsOfType<LevelProperties>(true))
             if (lp->entity().scene() == entity().scene()) m_Portrait = lp->m_IsVertical;
-    if (m_Portrait) ApplyPortrait();
+    // A stage reloaded after a death is drawn before its Start: the background's camera joins the column now.
+    if (m_Portrait) {
+        CollectCompanions();
+        ApplyPortrait();
+    }
     m_Follow.headRoom = m_HeadRoom;
     m_Follow.footRoom = m_FootRoom;
     m_Follow.sideRoom = m_SideRoom;
@@ -140,15 +144,21 @@ void StageCamera::Awake() {
     m_Follow.Reset({p.x, p.y}, half);
 }
 
-void StageCamera::Start() {
+void StageCamera::CollectCompanions() {
     engine::Camera* cam = GetComponent<engine::Camera>();
     engine::Engine* e = engine::Engine::Current();
-    if (!cam || !e) return;
+    if (!cam || !e || !m_Companions.empty()) return;
     // The world background's camera draws below this one; on a vertical stage it shows the same column.
-    m_Companions.clear();
     for (engine::Camera* other : e->FindObjectsOfType<engine::Camera>())
         if (other != cam && other->entity().scene() != entity().scene() && !other->targetTexture() && other->depth() < cam->depth())
             m_Companions.push_back({engine::Ref<engine::Camera>(other), other->rect(), other->orthographicSize()});
+}
+
+void StageCamera::Start() {
+    engine::Camera* cam = GetComponent<engine::Camera>();
+    if (!cam) return;
+    // A background loaded after the stage joins here.
+    CollectCompanions();
     if (m_Portrait) ApplyPortrait();
     m_Follow.halfView = ViewBox(*cam).size() * 0.5f;
     MeasureExtent();

@@ -93,6 +93,7 @@ private:
         float size = 5.f;
     };
 
+    void CollectCompanions();
     void ApplyPortrait();
     void MeasureExtent();
 

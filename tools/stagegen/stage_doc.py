@@ -200,4 +200,5 @@ def camera(stage):
     stage.add({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
                "components": [{"type": "Camera", "fields": {"m_OrthographicSize": 5, "m_BackgroundColor": [0, 0, 0, 0],
                                                             # over the world background's camera: everything but the backdrops
-                                                            "m_ClearFlags": "Depth", "m_CullingMask": STAGE_CULLING_MASK}}]})
+                                                            "m_ClearFlags": "Depth", "m_CullingMask": STAGE_CULLING_MASK}},
+                              {"type": "StageCamera"}]})

@@ -9,6 +9,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "game/assist/game_settings.hpp"
 #include "game/assist/pit_band.hpp"
+#include "game/level/stage_camera.hpp"
 #include "game/level/trap.hpp"
 #include "game/progress/recolectable_pluma.hpp"
 
@@ -63,7 +64,8 @@ void HazardOutlines::Apply(engine::Scene& _stage) {
     // Made after the walk: new entities must not join the walk over the scene.
     for (auto& [sr, colour] : marks) Outline(*e, *sr, colour);
 
-    if (engine::Camera* camera = engine::Camera::main())
+    // The stage's own camera: it follows her (and shows a vertical stage's column); the backdrop's does not.
+    if (engine::Camera* camera = StageCamera::ViewCamera())
         if (PitBand::Create(_stage, *camera)) ++s_count;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/assist/show_me.hpp"
+#include "game/level/stage_camera.hpp"
 #include "game/player/own_input_manager.hpp"
 #include "game/player/player.hpp"
 
@@ -56,7 +57,8 @@ void ShowMeMarks::Update() {
         ShowMe::TakeOver();
         return;
     }
-    const engine::Camera* camera = engine::Camera::main();
+    // The camera that shows the stage: it follows her, the backdrop's camera does not.
+    const engine::Camera* camera = StageCamera::ViewCamera();
     for (const engine::Touch& touch : engine::Input::touches())
         if (touch.phase == engine::TouchPhase::Began && camera) {
             const glm::vec3 w = camera->ScreenToWorldPoint(glm::vec3(touch.position, 0.f));

@@ -2,6 +2,7 @@
 
 #include "engine/core/entity.hpp"
 #include "game/player/own_input_manager.hpp"
+#include "game/progress/level_properties.hpp"
 
 namespace ozla {
 
@@ -19,6 +20,13 @@ void OrientationSwitcher::ToVertical() {
 void OrientationSwitcher::ToHorizontal() {
     Show(m_Vertical, false);
     Show(m_Horizontal, true);
+}
+
+void OrientationSwitcher::Start() {
+    // Outside a stage the entities stay as the scene has them.
+    if (!LevelProperties::sharedInstance) return;
+    if (LevelProperties::isVerticalLevel) ToVertical();
+    else ToHorizontal();
 }
 
 void DeativeOnTouchScreen::Update() {

@@ -9,6 +9,7 @@ class Entity;
 namespace ozla {
 
 /// Shows one of two entities as the stage turns the screen (the stage broadcasts "ToVertical"/"ToHorizontal").
+/// One in the stage's own scene wakes after the broadcast: it takes the running stage's orientation at its start.
 class OrientationSwitcher : public engine::Behaviour {
 public:
     engine::Ref<engine::Entity> m_Horizontal;
@@ -16,6 +17,7 @@ public:
 
     void ToVertical();
     void ToHorizontal();
+    void Start() override;
 };
 
 /// Goes away at the first tap of play (start prompts).

@@ -19,6 +19,7 @@
 #include "game/game_types.hpp"
 #include "game/player/own_input_manager.hpp"
 #include "game/progress/analytics_manager.hpp"
+#include "game/progress/level_properties.hpp"
 #include "game/ui/screen/aspect_ratio_controller_canvas.hpp"
 #include "game/ui/screen/canvas_aspect_ratio_fitter.hpp"
 #include "game/ui/screen/canvas_controller.hpp"
@@ -192,6 +193,48 @@ TEST_F(ScreenAdaptationTest, WideScreenSideBarsAndResizeRecomputesFromTheCameras
     EXPECT_FLOAT_EQ(CameraOf(*stage)->orthographicSize(), 5.f);
     m_engine->RunFrames(1);
     EXPECT_EQ(c.entity().transform().childCount(), 0u);  // the old bars are gone, not hidden
+}
+
+// A vertical stage fits its own upright column: the bars step aside while it runs, also when a resize makes new
+// ones, and come back for a horizontal stage. A switcher of the stage's own scene wakes after the stage's broadcast
+// and takes its orientation at its start.
+TEST_F(ScreenAdaptationTest, AVerticalStageSetsTheBarsAsideAndItsSwitchersUpright) {
+    engine::Screen::SetSize(1080, 1920);
+    AspectRatioControllerCanvas& c = MakeController();
+    m_engine->RunFrames(1);
+    ASSERT_EQ(c.bars().size(), 2u);
+    auto shown = [&c] {
+        int n = 0;
+        for (const auto& bar : c.bars()) n += bar && bar->activeSelf();
+        return n;
+    };
+    engine::Entity* stage = m_engine->CreateEntity("Stage");
+    stage->SetActive(false);
+    stage->AddComponent<ozla::LevelProperties>()->m_IsVertical = true;
+    stage->SetActive(true);  // wakes: broadcasts "ToVertical"
+    EXPECT_EQ(shown(), 0);
+    engine::Screen::SetSize(1080, 2400);
+    m_engine->RunFrames(1);
+    ASSERT_EQ(c.bars().size(), 2u);
+    EXPECT_EQ(shown(), 0) << "bars made while a vertical stage runs";
+
+    engine::Entity* h = m_engine->CreateEntity("Horizontal");
+    engine::Entity* v = m_engine->CreateEntity("Vertical");
+    v->SetActive(false);
+    engine::Entity* later = m_engine->CreateEntity("Switcher");
+    later->SetActive(false);
+    auto* s = later->AddComponent<ozla::OrientationSwitcher>();
+    s->m_Horizontal = h;
+    s->m_Vertical = v;
+    later->SetActive(true);
+    m_engine->RunFrames(1);
+    EXPECT_FALSE(h->activeSelf());
+    EXPECT_TRUE(v->activeSelf());
+
+    c.ToHorizontal();
+    EXPECT_EQ(shown(), 2);
+    m_engine->DestroyImmediate(stage);
+    ozla::LevelProperties::isVerticalLevel = false;
 }
 
 TEST_F(ScreenAdaptationTest, SceneWithoutCameraStillSetsItsCanvases) {

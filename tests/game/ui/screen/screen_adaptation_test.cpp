@@ -371,6 +371,25 @@ TEST_F(ScreenAdaptationTest, OrientationHintEndsAtOnceWithNothingToTellAndOtherw
     engine::Screen::SetOrientation(engine::ScreenOrientation::LandscapeLeft);
 }
 
+TEST_F(ScreenAdaptationTest, TheWrongWayDependsOnTheKindOfStage) {
+    struct Case {
+        bool vertical;
+        int width, height;
+        bool wrong;
+    } cases[] = {
+        {false, 540, 960, true}, {false, 1920, 1080, false}, {false, 960, 960, false},
+        {true, 1920, 1080, true}, {true, 540, 960, false}, {true, 960, 960, false},
+        {true, 0, 0, false},  // a screen of no size has no shape to complain about
+    };
+    auto* level = m_engine->CreateEntity("Stage")->AddComponent<ozla::LevelProperties>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.vertical) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        level->m_IsVertical = c.vertical;
+        engine::Screen::SetSize(c.width, c.height);
+        EXPECT_EQ(ozla::OrientationPanelController::HeldTheWrongWay(), c.wrong);
+    }
+}
+
 TEST_F(ScreenAdaptationTest, StartPromptGoesAtTheFirstTapOfPlay) {
     auto* input = m_engine->AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
     m_engine->CreateEntity("Input")->AddComponent<ozla::OwnInputManager>();

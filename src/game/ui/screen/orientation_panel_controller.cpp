@@ -53,16 +53,19 @@ void OrientationPanelController::HeldStart::TryStart() {
 }
 
 void OrientationPanelController::Awake() {
-    // The stage waits only for a notice that will be seen and then ended: on a touch screen held the wrong way, in
-    // a stage entered through the overlay (after a death the stage starts her itself) and not known yet. Holding
-    // it for a notice nobody shows would leave her standing for good. Outside a stage there is no LogicGame.
-    const bool holds = engine::Application::isTouchUi() && LogicGame::SharedInstance && !LogicGame::SharedInstance->m_DeathMovement &&
-                       LevelProperties::sharedInstance && Scenes::sharedInstance && Scenes::sharedInstance->ShowDissolvePanel() &&
-                       HeldTheWrongWay() && !StageAlreadyKnown();
-    if (!holds) {
+    // Seen only on a touch screen held the wrong way in a stage not known yet; then it shows itself (the pause GUI
+    // only shows it for an upright screen). Outside a stage there is no stage to tell about.
+    const bool shows = engine::Application::isTouchUi() && LevelProperties::sharedInstance && HeldTheWrongWay() && !StageAlreadyKnown();
+    if (!shows) {
         entity().SetActive(false);
         return;
     }
+    // The stage's start waits only when the stage would start her itself after the overlay: a notice it does not
+    // wait for (after a death, or a stage entered without the overlay) just holds the input gate while it is up.
+    // Holding the start for a notice nobody ends would leave her standing for good.
+    const bool holds = LogicGame::SharedInstance && !LogicGame::SharedInstance->m_DeathMovement && Scenes::sharedInstance &&
+                       Scenes::sharedInstance->ShowDissolvePanel();
+    if (!holds) return;
     LevelProperties::hasOrientationPanel(true);
     m_start = std::make_shared<HeldStart>();
     // Every way the notice ends (a turn, a tap, its own fade) goes through EndSequence and so through this.
@@ -70,7 +73,6 @@ void OrientationPanelController::Awake() {
         start->released = true;
         start->TryStart();
     });
-    // It stays on and shows itself: the pause GUI only shows it for an upright screen.
 }
 
 void OrientationPanelController::Start() {

@@ -381,12 +381,20 @@ TEST_F(ScreenAdaptationTest, TheWrongWayDependsOnTheKindOfStage) {
         {true, 1920, 1080, true}, {true, 540, 960, false}, {true, 960, 960, false},
         {true, 0, 0, false},  // a screen of no size has no shape to complain about
     };
+    engine::Application::SetTouchUi(true);
     auto* level = m_engine->CreateEntity("Stage")->AddComponent<ozla::LevelProperties>();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.vertical) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
         level->m_IsVertical = c.vertical;
         engine::Screen::SetSize(c.width, c.height);
         EXPECT_EQ(ozla::OrientationPanelController::HeldTheWrongWay(), c.wrong);
+        // In a stage the notice shows itself exactly then; the pause GUI only shows it on an upright screen.
+        engine::Entity* e = m_engine->CreateEntity("OrientationPanel");
+        e->AddComponent<engine::RectTransform>();
+        e->AddComponent<ozla::OrientationPanelController>();
+        m_engine->RunFrames(1);
+        EXPECT_EQ(m_engine->Find("OrientationPanel") != nullptr && e->activeSelf(), c.wrong);
+        if (m_engine->Find("OrientationPanel")) engine::DestroyImmediate(e);
     }
 }
 

@@ -97,6 +97,8 @@ void OrientationPanelController::Update() {
     EndSequence();
 }
 
+void OrientationPanelController::OnDisable() { m_gate.Release(); }
+
 void OrientationPanelController::RevealStage() {
     Scenes* scenes = Scenes::sharedInstance;
     LevelProperties* level = LevelProperties::sharedInstance;

@@ -34,6 +34,10 @@ public:
     void Start() override;
     void Update() override;
 
+protected:
+    /// A hidden notice cannot be ended by the player: it lets go of the input gate.
+    void OnDisable() override;
+
 private:
     /// The held start: she starts once the notice has ended and the overlay has revealed the stage, whichever
     /// comes last. Shared with the overlay's end callback, which may outlive the notice.

@@ -17,6 +17,7 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/game_types.hpp"
+#include "game/player/input_gate.hpp"
 #include "game/player/own_input_manager.hpp"
 #include "game/progress/analytics_manager.hpp"
 #include "game/progress/level_properties.hpp"
@@ -362,6 +363,11 @@ TEST_F(ScreenAdaptationTest, OrientationHintEndsAtOnceWithNothingToTellAndOtherw
         EXPECT_EQ(m_engine->Find("OrientationPanel") == nullptr, c.ends);
         if (c.ends) continue;
         EXPECT_NEAR(std::fabs(e->transform().localEulerAngles().z), c.turn, 1e-3f);
+        // While up it holds the input gate; hidden, it lets go, as nobody can end it then.
+        EXPECT_TRUE(ozla::InputGate::Held());
+        e->SetActive(false);
+        EXPECT_FALSE(ozla::InputGate::Held());
+        e->SetActive(true);
         // Turned the right way, it ends by itself.
         engine::Screen::SetSize(c.height, c.width);
         m_engine->RunFrames(1);

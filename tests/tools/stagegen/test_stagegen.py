@@ -48,7 +48,9 @@ class ShippedStages(unittest.TestCase):
                         lit = [c for c in e.get("components", []) if c["type"] == "LightSettings2D"]
                         self.assertEqual(len(lit), 1 if style in LIT_STYLES else 0, e["name"])
                         if lit:
-                            self.assertEqual(lit[0]["fields"], {"CastShadows": False, "RecieveShadows": True})
+                            # The caves' sprites keep an ambient floor under their dark shadow colour.
+                            floor = {"Ambient": LIT_STYLES[style]} if LIT_STYLES[style] else {}
+                            self.assertEqual(lit[0]["fields"], {"CastShadows": False, "RecieveShadows": True, **floor})
                     if "/platforms/" in t or "/walls/" in t:
                         self.assertTrue(os.path.exists(os.path.join(ROOT, "assets", t)), t)
                         if "overrides" not in e:

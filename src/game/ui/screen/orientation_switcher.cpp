@@ -22,11 +22,9 @@ void OrientationSwitcher::ToHorizontal() {
     Show(m_Horizontal, true);
 }
 
-void OrientationSwitcher::Start() {
-    // Outside a stage the entities stay as the scene has them.
-    if (!LevelProperties::sharedInstance) return;
-    if (LevelProperties::isVerticalLevel) ToVertical();
-    else ToHorizontal();
+void OrientationSwitcher::OnEnable() {
+    // Outside a stage (no stage set up) the entities stay as the scene has them.
+    if (const LevelProperties* level = LevelProperties::sharedInstance) level->m_IsVertical ? ToVertical() : ToHorizontal();
 }
 
 void DeativeOnTouchScreen::Update() {

@@ -9,7 +9,8 @@ class Entity;
 namespace ozla {
 
 /// Shows one of two entities as the stage turns the screen (the stage broadcasts "ToVertical"/"ToHorizontal").
-/// One in the stage's own scene wakes after the broadcast: it takes the running stage's orientation at its start.
+/// A switcher that comes to life after the stage's broadcast (further down the stage, or shown later) follows the
+/// current stage when it is switched on.
 class OrientationSwitcher : public engine::Behaviour {
 public:
     engine::Ref<engine::Entity> m_Horizontal;
@@ -17,7 +18,9 @@ public:
 
     void ToVertical();
     void ToHorizontal();
-    void Start() override;
+
+protected:
+    void OnEnable() override;
 };
 
 /// Goes away at the first tap of play (start prompts).

@@ -14,6 +14,7 @@
 #include "engine/input/replay.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/level/stage_camera.hpp"
 #include "game/assist/game_settings.hpp"
 #include "game/assist/hazard_outlines.hpp"
 #include "game/assist/pit_band.hpp"
@@ -228,8 +229,9 @@ TEST(HighContrast, ThePitBandStaysAlongTheBottomOfAMovingCameraAndGoesWithTheSta
         return found;
     };
     ASSERT_EQ(bands().size(), 1u);
-    engine::Camera* camera = engine::Camera::main();
+    engine::Camera* camera = ozla::StageCamera::ViewCamera();
     ASSERT_NE(camera, nullptr);
+    ASSERT_NE(camera, engine::Camera::main()) << "the stage's own camera, not the backdrop's";
     const float half = camera->orthographicSize();
     // The camera moves as a follow camera would, up and along, in the middle of a frame.
     for (const glm::vec2 move : {glm::vec2(0.f, 3.5f), glm::vec2(6.f, -1.25f)}) {

@@ -4,14 +4,14 @@ looks like a fall and not like the meadow (or snow, ferns, cave floor) of the ba
 The shade is drawn only: no collider, no tag, nothing the simulator or the physics sees.
 """
 
-SHADE_SPRITE = "sprites/common.json#pit_shade"   # 16 x 256 px white, clear at its top row, opaque at the bottom
+SHADE_SPRITE = "sprites/common.json#pit_shade"   # 16 x 256 px white, clear at its top row, opaque from 55 % down
 SHADE_PIXELS = (16, 256)
 PIXELS_PER_UNIT = 100
 # Deep colour of the drop per world style, with its strongest alpha: a tint of the style's own shadows, dark
 # enough for the eye to see the drop, light enough that the backdrop still shows through at the bottom.
 SHADE_COLOUR = {"hills": "#143438e0", "mountains": "#1a2540d8", "forest": "#0b1d17e0", "caves": "#050409e6"}
-# The foreground layer's grass, drifts and rocks rise to about this height in the view: the shade starts above it
-# (and above the lowest floors, whose slabs then stand out against it), so nothing of the ground seems to catch her.
+# The shade's top line: above the stages' lowest floors (their tops lie at -3.5 and below), so a gap beside a floor
+# shows the drop darkening under it and the floor's slab stands out against the dark.
 GROUND_TOP = -2.6
 VIEW_HALF_WIDTH = 5.0 * 16.0 / 9.0
 SORTING_ORDER = -5                       # behind every piece of the stage, over the backdrop

@@ -146,18 +146,20 @@ bool AtlasSection(const std::string& _dir, const std::string& _file, const nlohm
 bool BackdropSection(const std::string& _dir, const std::string& _file, const nlohmann::ordered_json& _j, Section& _out) {
     const auto layers = _j.find("layers");
     if (layers == _j.end() || !layers->is_array()) return false;
-    _out.title = _file + "  (" + std::to_string(layers->size()) + " layers, back to front, and all of them together)";
-    Canvas all(0, 0);
+    _out.title = _file + "  (" + std::to_string(layers->size()) + " layers, back to front, all of them together, and those a stage shows)";
+    Canvas all(0, 0), stage(0, 0);
     for (const auto& l : *layers) {
         if (!l.is_object() || !l.contains("sprite") || !l["sprite"].is_string()) continue;
         const std::string sprite = l["sprite"].get<std::string>();
         Canvas layer(0, 0);
         if (!Canvas::LoadPng(_dir + "/" + std::filesystem::path(sprite).filename().string(), layer)) continue;
-        if (all.width() == 0) all = Canvas(layer.width(), layer.height());
+        if (all.width() == 0) all = Canvas(layer.width(), layer.height()), stage = Canvas(layer.width(), layer.height());
         all.Over(layer, 0, 0);
+        if (l.value("inStages", true)) stage.Over(layer, 0, 0);
         _out.items.push_back(Thumb(layer, std::filesystem::path(sprite).filename().string(), 368, 207));
     }
     if (all.width() > 0) _out.items.push_back(Thumb(all, "together", 368, 207));
+    if (stage.width() > 0) _out.items.push_back(Thumb(stage, "in a stage", 368, 207));
     return !_out.items.empty();
 }
 

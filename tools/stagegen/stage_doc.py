@@ -7,6 +7,8 @@ origin at the bottom-left corner, walls and dissolving columns one unit wide and
 import json
 import os
 
+import hazards
+
 SCENES = os.path.join("assets", "scenes")
 DIRECTIONS = ("left_to_right", "right_to_left", "bottom_to_top", "top_to_bottom")
 THEMES = {"hills": "Hills", "mountains": "Mountains", "forest": "Forest", "caves": "Caves"}
@@ -179,7 +181,7 @@ class Stage:
 
     # ---- output ---------------------------------------------------------------------------------------------
     def document(self):
-        return {"entities": self.entities}
+        return {"entities": self.entities + hazards.pit_shades(self, len(self.entities) + 1)}
 
     def write(self, folder=SCENES):
         os.makedirs(folder, exist_ok=True)

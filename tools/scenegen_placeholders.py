@@ -219,10 +219,11 @@ def background(name, enum_name, color):
     doc.add({"name": MARKER})
     camera(doc, color, m_Depth=-1, m_CullingMask=1 << BACKDROP_LAYER, m_CacheStatic=True)
     fondo = doc.add({"name": "Fondo_" + enum_name, "components": [{"type": "FondoManager"}]})
-    # The world's backdrop in its four layers, sky at the back (the stage rescales the background by its camera).
+    # The world's backdrop, sky at the back (the stage rescales the background by its camera). Not its foreground
+    # layer: under a stage lies the drop, which the stage shades, and grass or snow there would seem to catch her.
     style = {"COLINAS": "hills", "MUNTANYES": "mountains", "BOSQUE": "forest", "CUEVAS": "caves"}[enum_name]
     lit = enum_name in WORLD_LIGHTS
-    for order, layer in ((-40, "sky"), (-30, "far"), (-20, "mid"), (-10, "near")):
+    for order, layer in ((-40, "sky"), (-30, "far"), (-20, "mid")):
         components = [{"type": "SpriteRenderer", "fields": {"m_Sprite": {"sprite": f"sprites/bg_{style}_{layer}.png"},
                                                             "m_SortingOrder": order}}]
         if lit:

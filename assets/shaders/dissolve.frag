@@ -15,8 +15,11 @@ uniform float _DissolveNoiseStrength;
 uniform float _DissolveAxis;      // 0 sweeps along local x, 1 along local y
 uniform float _DissolveNoiseScale;  // noise cells per band width; 0 means the default of 3
 uniform vec4 _DissolveEdgeColor;  // tint of the ragged edge (white: none)
-uniform float _ApplyLight;        // 1 multiplies by the scene light map
-uniform sampler2D Lightmap_RT;    // white when no light map is set
+uniform float _ApplyLight;        // 1 takes the scene light map, as 2DLighting/Blend does
+uniform sampler2D Lightmap_RT;
+uniform float _LightmapSet;       // 1 while a scene's light pass has left its map
+uniform float _BlendMode;         // 1 multiplies, 0 adds (lifts the darker parts towards the light)
+uniform float _Ambient;           // floor of the light the sprite's own colours take
 uniform vec2 u_TargetSize;
 out vec4 o_Color;
 
@@ -51,6 +54,14 @@ void main() {
         float rim = 1.0 - smoothstep(0.0, 0.08, t - n);
         c.rgb = mix(c.rgb, c.rgb * _DissolveEdgeColor.rgb, rim);
     }
-    if (_ApplyLight > 0.5) c.rgb *= texture(Lightmap_RT, gl_FragCoord.xy / max(u_TargetSize, vec2(1.0))).rgb;
+    if (_ApplyLight > 0.5 && _LightmapSet > 0.5) {
+        // One texel per pixel, as the blend shader reads it: the map is the target's size.
+        vec2 mapSize = vec2(textureSize(Lightmap_RT, 0));
+        vec3 l = texelFetch(Lightmap_RT, ivec2(gl_FragCoord.xy * mapSize / max(u_TargetSize, vec2(1.0))), 0).rgb;
+        // The floor raises the map to [ambient, 1]; the additive lift takes only the light above the floor.
+        float floorLight = clamp(_Ambient, 0.0, 1.0);
+        vec3 own = c.rgb * mix(vec3(floorLight), vec3(1.0), l);
+        c.rgb = _BlendMode > 0.5 ? own : own + (1.0 - floorLight) * l * (1.0 - c.rgb) * 0.5;
+    }
     o_Color = c;
 }

@@ -30,7 +30,8 @@ struct LitScene {
     ozla::ShadowController* controller = nullptr;
 };
 
-bool Build(LitScene& _s, engine::RenderSettings::Mode _mode, int _lights, int _casters) {
+// With `_dissolving` the casters draw through the dissolve material, as the stages' platforms do.
+bool Build(LitScene& _s, engine::RenderSettings::Mode _mode, int _lights, int _casters, bool _dissolving = false) {
     engine::Log::SetEcho(false);
     ozla::RegisterAllTypes();
     const std::string data = (std::filesystem::temp_directory_path() / "ozla-bench-lighting").string();
@@ -53,6 +54,10 @@ bool Build(LitScene& _s, engine::RenderSettings::Mode _mode, int _lights, int _c
         auto* sr = e->AddComponent<engine::SpriteRenderer>();
         sr->SetSprite(engine::SpriteRef("sprites/common.json#white"));
         sr->SetSortingOrder(_order);
+        if (_dissolving && _cast) {
+            sr->material().SetShader("shaders/dissolve");
+            sr->material().SetFloat("_DissolveMaskOffset", -1000.f);
+        }
         auto* ls = e->AddComponent<ozla::LightSettings2D>();
         ls->CastShadows = _cast;
     };
@@ -80,7 +85,7 @@ double FrameMs(engine::Engine& _e) {
 // Lit and unlit frames alternate, so both see the same machine load; the ratio is the light pass's price.
 void BM_LightsOnVersusOff(benchmark::State& _state) {
     LitScene s;
-    if (!Build(s, engine::RenderSettings::Offscreen, static_cast<int>(_state.range(0)), 60)) {
+    if (!Build(s, engine::RenderSettings::Offscreen, static_cast<int>(_state.range(0)), 60, _state.range(1) != 0)) {
         _state.SkipWithError("no offscreen GL context");
         return;
     }
@@ -100,7 +105,8 @@ void BM_LightsOnVersusOff(benchmark::State& _state) {
     _state.counters["draw_calls_on"] = drawsOn;
     _state.counters["draw_call_budget"] = 4 * static_cast<double>(_state.range(0)) + 3;
 }
-BENCHMARK(BM_LightsOnVersusOff)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(150);
+// Second argument: the casters dissolve (1) or are plain lit sprites (0).
+BENCHMARK(BM_LightsOnVersusOff)->Args({0, 0})->Args({1, 0})->Args({4, 0})->Args({4, 1})->Unit(benchmark::kMillisecond)->Iterations(150);
 
 // Steady lit frames: heap allocations and GL objects (targets, programs) made per frame should both be 0.
 void BM_LitSteadyFrame(benchmark::State& _state) {

@@ -15,7 +15,8 @@ namespace {
 constexpr float kW = kBackdropWidth, kH = kBackdropHeight;
 constexpr float kPi = 3.14159265f;
 
-const BackdropLayer kLayers[kBackdropLayerCount] = {{"sky", -40, 0.f}, {"far", -30, 0.1f}, {"mid", -20, 0.25f}, {"near", -10, 0.5f}};
+const BackdropLayer kLayers[kBackdropLayerCount] = {{"sky", -40, 0.f, true}, {"far", -30, 0.1f, true}, {"mid", -20, 0.25f, true},
+                                                    {"near", -10, 0.5f, false}};
 
 // A wave that repeats exactly across the layer's width.
 float Wave(float _x, int _cycles, float _phase) { return std::sin(2.f * kPi * _cycles * _x / kW + _phase); }
@@ -444,7 +445,8 @@ bool SaveBackdropManifest(const std::string& _dir, const std::string& _style) {
                           {"pivot", {0.5, 0.5}},
                           {"order", l.order},
                           {"parallax", l.parallax},
-                          {"tilesHorizontally", true}});
+                          {"tilesHorizontally", true},
+                          {"inStages", l.inStages}});
     const nlohmann::ordered_json doc = {{"style", _style}, {"pixelsPerUnit", 100}, {"layers", layers}};
     std::ofstream out(_dir + "/bg_" + _style + ".json");
     out << doc.dump(1) << '\n';

@@ -13,6 +13,7 @@ struct BackdropLayer {
     const char* name;
     int order;       // suggested sorting order, behind the stage's pieces
     float parallax;  // suggested share of the camera's motion the layer follows
+    bool inStages;   // drawn behind stages too (the foreground is left out there: under a stage lies the drop)
 };
 constexpr int kBackdropLayerCount = 4;
 const BackdropLayer* BackdropLayers();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "motifs.hpp"
 
@@ -95,12 +96,29 @@ void DrawLevelPieces(Sheet& _s, const WorldStyle& _st) {
 
 void DrawCommonPieces(Sheet& _s) {
     {  // spikes, one unit wide, origin at the centre
+        // Steel teeth with red tips, a dark outline for the light backdrops and a pale halo for the dark ones:
+        // a trap must read against snow, meadow, forest and cave alike.
         Canvas c(kUnit, kUnit / 2);
+        std::vector<std::vector<glm::vec2>> teeth;
         for (int i = 0; i < 4; ++i) {
             const float x = 12.5f + i * 25.f;
-            c.Polygon({{x - 12.f, 50.f}, {x, 6.f}, {x + 12.f, 50.f}}, Hex("#4b4f5e"));
-            c.Polygon({{x - 7.f, 50.f}, {x, 14.f}, {x + 3.f, 50.f}}, Hex("#9aa2b5"));
+            teeth.push_back({{x - 11.f, 50.f}, {x, 9.f}, {x + 11.f, 50.f}});
         }
+        auto all = [&](glm::vec2 _p) {
+            float d = 1e9f;
+            for (const auto& t : teeth) d = std::min(d, PolygonSdf(t, _p));
+            return d;
+        };
+        c.Shape({0, 0}, {100, 50}, [&](glm::vec2 _p) { return all(_p) - 7.f; },
+                [&](glm::vec2 _p) { return Hex("#fff3dc", 0.7f * std::clamp(1.f - all(_p) / 7.f, 0.f, 1.f)); });
+        c.Shape({0, 0}, {100, 50}, [&](glm::vec2 _p) { return all(_p) - 2.5f; }, Hex("#1f1a26", 0.85f));
+        for (const auto& t : teeth) {
+            const float x = t[1].x;
+            c.Shape({x - 12.f, 8.f}, {x + 12.f, 50.f}, [&](glm::vec2 _p) { return PolygonSdf(t, _p); },
+                    [](glm::vec2 _p) { return Mix(Hex("#e8505a"), Hex("#4b4f5e"), std::clamp((_p.y - 12.f) / 20.f, 0.f, 1.f)); });
+            c.Polygon({{x - 6.f, 50.f}, {x, 16.f}, {x + 2.f, 50.f}}, Hex("#b4bccd", 0.8f));
+        }
+        c.RoundRect({2, 45}, {98, 50}, 2.f, Hex("#2f2a3c"));
         _s.Add("trap_spikes", std::move(c), {0.5f, 0.f});
     }
     {  // the death ball: a warm glowing orb
@@ -125,10 +143,10 @@ void DrawCommonPieces(Sheet& _s) {
         leaf.Ellipse({16, 16}, {13.f, 6.f}, Hex("#ffffff"));
         _s.Add("particle_leaf", std::move(leaf));
     }
-    {  // the feather, outlined like the heroine so it reads against every backdrop
-        Canvas c(64, 96);
-        Feather(c, {32, 48}, 84.f, 0.12f);
-        _s.Add("feather", std::move(c), {0.5f, 0.1f});
+    {  // the feather, outlined like the heroine and haloed in gold so it reads against every backdrop
+        Canvas c(96, 128);
+        Feather(c, {48, 64}, 84.f, 0.12f, false, kSkyFeather, Hex("#ffc23d", 0.8f));
+        _s.Add("feather", std::move(c), {0.5f, 0.2f});
     }
     {  // the exit: a round portal of light in a stone frame
         Canvas c(128, 192);
@@ -136,6 +154,14 @@ void DrawCommonPieces(Sheet& _s) {
         c.RoundRect({20, 20}, {108, 190}, 44.f, [](glm::vec2 _p) { return Mix(Hex("#fff3c4"), Hex("#f5b14c"), _p.y / 190.f); });
         c.Glow({64, 100}, 60.f, Hex("#ffffff", 0.7f), 2.f);
         _s.Add("exit", std::move(c), {0.5f, 0.f});
+    }
+    {  // a drop's shade: white, clear at the top row and opaque at the bottom, tinted and stretched by the stage
+        Canvas c(16, 256);
+        for (int y = 0; y < c.height(); ++y) {
+            const float t = (y + 0.5f) / c.height();
+            for (int x = 0; x < c.width(); ++x) c.Set(x, y, Hex("#ffffff", std::pow(std::min(1.f, t / 0.55f), 1.1f)));
+        }
+        _s.Add("pit_shade", std::move(c), {0.5f, 1.f});
     }
     {  // plain white, for tinted quads and placeholders
         Canvas c(8, 8);

@@ -287,7 +287,7 @@ void Padlock(Canvas& _c, glm::vec2 _centre, float _s) {
                Hex("#5a4636"));
 }
 
-void Feather(Canvas& _c, glm::vec2 _centre, float _len, float _angle, bool _ghost, const FeatherTint& _tint) {
+void Feather(Canvas& _c, glm::vec2 _centre, float _len, float _angle, bool _ghost, const FeatherTint& _tint, Rgba _halo) {
     // The vane is a lens along a gently bent shaft, a little narrower on one side.
     const glm::vec2 dir = Rot({0, -1}, _angle), side = Rot({1, 0}, _angle);
     const glm::vec2 tip = _centre + dir * (_len * 0.5f), root = _centre - dir * (_len * 0.5f);
@@ -302,12 +302,21 @@ void Feather(Canvas& _c, glm::vec2 _centre, float _len, float _angle, bool _ghos
         return std::max(d, std::max(0.16f * _len - along * _len, along * _len - _len));
     };
     const glm::vec2 mn = glm::min(tip, root) - half * 1.3f, mx = glm::max(tip, root) + half * 1.3f;
-    const float ink = std::max(1.5f, _len * 0.03f);
+    float ink = std::max(1.5f, _len * 0.03f);
+    Rgba inkColour = kInk;
+    if (_halo.a > 0.f) {
+        // A white vane vanishes against white clouds and snow: a warm glow and a firmer outline keep its shape.
+        const float glow = _len * 0.15f;
+        _c.Shape(mn - glow * 2.f, mx + glow * 2.f, [&](glm::vec2 _p) { return vane(_p) - glow; },
+                 [&](glm::vec2 _p) { return Rgba(glm::vec3(_halo), _halo.a * std::clamp(1.f - vane(_p) / glow, 0.f, 1.f)); });
+        ink *= 1.5f;
+        inkColour = Hex("#1f1a26", 0.85f);
+    }
     if (_ghost) {
         Outlined(_c, mn, mx, vane, [](glm::vec2) { return Hex("#ffffff", 0.28f); }, ink, Hex("#1f1a26", 0.35f));
         return;
     }
-    Outlined(_c, mn, mx, vane, [&](glm::vec2 _p) { return Mix(Hex("#fdfaf2"), _tint.tip, glm::dot(_p - root, dir) / _len); }, ink);
+    Outlined(_c, mn, mx, vane, [&](glm::vec2 _p) { return Mix(Hex("#fdfaf2"), _tint.tip, glm::dot(_p - root, dir) / _len); }, ink, inkColour);
     // Loose down at the foot of the vane, then a few barbs swept towards the tip for the grain.
     for (int s = -1; s <= 1; s += 2)
         for (int k = 0; k < 2; ++k) {

@@ -57,7 +57,9 @@ struct FeatherTint {
 };
 /// The pale blue of the stage feather.
 inline const FeatherTint kSkyFeather{Hex("#9fd3ff"), Hex("#7fb6e0", 0.45f), Hex("#eef6ff", 0.85f)};
-/// A feather `_len` px long leaning by `_angle` radians; `_ghost` paints the empty slot version.
-void Feather(Canvas& _c, glm::vec2 _centre, float _len, float _angle, bool _ghost = false, const FeatherTint& _tint = kSkyFeather);
+/// A feather `_len` px long leaning by `_angle` radians; `_ghost` paints the empty slot version. A `_halo` with alpha
+/// paints a soft glow `_len` × 0.12 px wide around the vane first and doubles the outline, for a feather in a stage.
+void Feather(Canvas& _c, glm::vec2 _centre, float _len, float _angle, bool _ghost = false, const FeatherTint& _tint = kSkyFeather,
+             Rgba _halo = Rgba(0.f));
 
 }  // namespace artgen

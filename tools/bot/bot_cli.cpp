@@ -15,6 +15,7 @@
 #include "isolated_run.hpp"
 #include "shared_warmup.hpp"
 #include "solution_store.hpp"
+#include "view_watch.hpp"
 #include "solver.hpp"
 #include "stage_catalogue.hpp"
 
@@ -212,6 +213,7 @@ int Verify(const BotOptions& _o, const std::vector<StageEntry>& _stages, int _jo
     const auto records = RunTrials(runs, _jobs);
     std::vector<std::string> failed;
     for (std::size_t i = 0; i < items.size(); ++i) {
+        if (const std::string out = OutOfViewNote(records[i]); !out.empty()) failed.push_back(items[i].stage->scene + " " + items[i].goal + ": " + out);
         if (records[i].result() == Outcome::Goal) continue;
         failed.push_back(items[i].stage->scene + " " + items[i].goal + ": " + OutcomeName(records[i].result()) + " at frame " +
                          std::to_string(records[i].endFrame) + " (" + items[i].path + ")");

@@ -48,10 +48,10 @@ const char* OutcomeName(Outcome _outcome) {
 std::vector<engine::ReplayEvent> ActionEvents(const Action& _action, int _index, bool _vertical) {
     using engine::InputEvent;
     using engine::InputEventType;
-    // Horizontal stages: the right half jumps, the left half swipes vertically. Vertical stages: the lower half
-    // jumps, the upper half swipes sideways.
-    const glm::vec2 tapAt = _vertical ? glm::vec2(kScreenW * 0.5f, kScreenH * 0.25f) : glm::vec2(kScreenW * 0.78f, kScreenH * 0.5f);
-    const glm::vec2 swipeAt = _vertical ? glm::vec2(kScreenW * 0.5f, kScreenH * 0.75f) : glm::vec2(kScreenW * 0.2f, kScreenH * 0.5f);
+    // The right half jumps, the left half swipes vertically; a vertical stage's upright picture splits alike.
+    (void)_vertical;
+    const glm::vec2 tapAt(kScreenW * 0.78f, kScreenH * 0.5f);
+    const glm::vec2 swipeAt(kScreenW * 0.2f, kScreenH * 0.5f);
     // Neighbouring actions use different fingers, so one's lift never shares a frame with the next one's press.
     const int finger = 1 + _index % kFingers;
     const auto f = static_cast<std::uint32_t>(_action.frame);
@@ -62,7 +62,7 @@ std::vector<engine::ReplayEvent> ActionEvents(const Action& _action, int _index,
         add(f + 1, InputEventType::TouchUp, tapAt);
     } else {
         const float sign = _action.kind == ActionKind::SwipeUp ? 1.f : -1.f;
-        const glm::vec2 to = _vertical ? swipeAt + glm::vec2(sign * kSwipe, 0.f) : swipeAt + glm::vec2(0.f, sign * kSwipe);
+        const glm::vec2 to = swipeAt + glm::vec2(0.f, sign * kSwipe);
         add(f, InputEventType::TouchDown, swipeAt);
         add(f + 1, InputEventType::TouchMove, to);
         add(f + 2, InputEventType::TouchUp, to);

@@ -56,6 +56,9 @@ TrialRecord RecordOf(const StageSession& _s, int _candidate, const Action* _acti
     r.featherTaken = _s.featherTaken() ? 1 : 0;
     r.hasFeather = _s.stageHasFeather() ? 1 : 0;
     r.vertical = _s.vertical() ? 1 : 0;
+    r.outOfView = _s.viewWatch().frames();
+    r.firstOutOfView = _s.viewWatch().first();
+    r.lastOutOfView = _s.viewWatch().last();
     return r;
 }
 

@@ -29,6 +29,10 @@ struct TrialRecord {
     std::int32_t featherTaken = 0;
     std::int32_t hasFeather = 0;
     std::int32_t vertical = 0;
+    // Frames her body was outside the view (a fall to her death left out), and the first and last of them.
+    std::int32_t outOfView = 0;
+    std::int32_t firstOutOfView = -1;
+    std::int32_t lastOutOfView = -1;
 
     Outcome result() const { return static_cast<Outcome>(outcome); }
 };

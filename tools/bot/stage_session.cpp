@@ -249,6 +249,7 @@ void StageSession::Probe() {
         m_probe.dying = p->isDying();
     }
     if (m_keepTrace) m_trace.push_back(m_probe.position);
+    if (p && m_probe.present && m_probe.active) m_view.Sample(m_frame, *p);
     if (m_probe.present) {
         const float toExit = m_hasExit ? glm::distance(m_probe.position, m_exitPos) : 0.f;
         if (m_config.goal == Goal::Feather && m_hasFeather && !m_featherTaken)
@@ -300,6 +301,7 @@ void StageSession::Probe() {
 }
 
 void StageSession::Finish(Outcome _outcome) {
+    m_view.Finish(_outcome == Outcome::Death);
     m_finished = true;
     m_outcome = _outcome;
 }

@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "bot_types.hpp"
+#include "view_watch.hpp"
 #include "engine/core/object.hpp"
 
 namespace engine {
@@ -118,6 +119,8 @@ public:
     /// Records her position after every frame (for the repeatability test).
     void KeepTrace(bool _keep) { m_keepTrace = _keep; }
     const std::vector<glm::vec2>& trace() const { return m_trace; }
+    /// Frames her body spent outside the camera's view while she ran (a fall to her death left out).
+    const ViewWatch& viewWatch() const { return m_view; }
 
 private:
     void ExpandDueActions();
@@ -168,6 +171,7 @@ private:
     int m_anchorFrame = 0;
     bool m_keepTrace = false;
     std::vector<glm::vec2> m_trace;
+    ViewWatch m_view;
 };
 
 }  // namespace ozla::bot

@@ -7,15 +7,17 @@ origin at the bottom-left corner, walls and dissolving columns one unit wide and
 import json
 import os
 
+import hazards
+
 SCENES = os.path.join("assets", "scenes")
 DIRECTIONS = ("left_to_right", "right_to_left", "bottom_to_top", "top_to_bottom")
 THEMES = {"hills": "Hills", "mountains": "Mountains", "forest": "Forest", "caves": "Caves"}
 # The catalogue's background build index names the world's art style.
 STYLE_OF_BACKGROUND = {5: "hills", 6: "mountains", 7: "forest", 8: "caves"}
-# The firefly forest's background carries lights; the stage's own sprites take them too (they cast no shadow: the
-# lights live in the background's space, not the stage's). The caves stay unlit: their shadow colour, right for the
-# backdrop, multiplies the platforms and the heroine down to near black.
-LIT_STYLES = ("forest",)
+# The firefly forest's and the caves' backgrounds carry lights; the stage's own sprites take them too (they cast no
+# shadow: the lights live in the background's space, not the stage's). The caves' shadow colour, right for the
+# backdrop, would darken the platforms and the heroine to near black: their sprites keep an ambient floor.
+LIT_STYLES = {"forest": 0.0, "caves": 0.7}   # style: ambient floor of the stage's sprites
 LIT = {"type": "LightSettings2D", "fields": {"CastShadows": False, "RecieveShadows": True}}
 
 PLATFORM_THICKNESS = 0.5
@@ -66,6 +68,8 @@ class Stage:
     def _light(self, e):
         if self.lit:
             e["components"] = [dict(LIT, fields=dict(LIT["fields"]))]
+            if LIT_STYLES[self.style]:
+                e["components"][0]["fields"]["Ambient"] = LIT_STYLES[self.style]
         return e
 
     def _name(self, base):
@@ -184,7 +188,7 @@ class Stage:
 
     # ---- output ---------------------------------------------------------------------------------------------
     def document(self):
-        return {"entities": self.entities}
+        return {"entities": self.entities + hazards.pit_shades(self, len(self.entities) + 1)}
 
     def write(self, folder=SCENES):
         os.makedirs(folder, exist_ok=True)
@@ -207,4 +211,5 @@ def camera(stage):
     stage.add({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
                "components": [{"type": "Camera", "fields": {"m_OrthographicSize": 5, "m_BackgroundColor": [0, 0, 0, 0],
                                                             # over the world background's camera: everything but the backdrops
-                                                            "m_ClearFlags": "Depth", "m_CullingMask": STAGE_CULLING_MASK}}]})
+                                                            "m_ClearFlags": "Depth", "m_CullingMask": STAGE_CULLING_MASK}},
+                              {"type": "StageCamera"}]})

@@ -8,6 +8,8 @@
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/assist/show_me.hpp"
+#include "game/level/stage_camera.hpp"
 #include "game/player/own_input_manager.hpp"
 #include "game/player/player.hpp"
 
@@ -50,7 +52,13 @@ void ShowMeMarks::Show(int _kind, glm::vec2 _world) {
 }
 
 void ShowMeMarks::Update() {
-    const engine::Camera* camera = engine::Camera::main();
+    // Any press of the player's ends the show: the stage restarts for her.
+    if (ShowMe::PlayerPressed()) {
+        ShowMe::TakeOver();
+        return;
+    }
+    // The camera that shows the stage: it follows her, the backdrop's camera does not.
+    const engine::Camera* camera = StageCamera::ViewCamera();
     for (const engine::Touch& touch : engine::Input::touches())
         if (touch.phase == engine::TouchPhase::Began && camera) {
             const glm::vec3 w = camera->ScreenToWorldPoint(glm::vec3(touch.position, 0.f));

@@ -7,6 +7,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/particle_system.hpp"
+#include "game/level/stage_camera.hpp"
 #include "game/support/shared_instance.hpp"
 
 namespace ozla {
@@ -25,7 +26,8 @@ void TouchParticles::Update() {
     if (!m_isActive) return;
     const std::vector<engine::Touch>& touches = engine::Input::touches();
     if (touches.empty()) return;
-    const engine::Camera* camera = engine::Camera::main();
+    // The camera that shows the stage: it follows her, the backdrop's camera does not.
+    const engine::Camera* camera = StageCamera::ViewCamera();
     if (!camera) {
         static bool warned = false;
         if (!warned) engine::Log::Warning("TouchParticles: no camera to place the finger particles with");

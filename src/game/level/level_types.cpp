@@ -13,6 +13,7 @@
 #include "game/level/floating_movement.hpp"
 #include "game/shared/interactable.hpp"
 #include "game/level/light_dissolve_controller.hpp"
+#include "game/level/stage_camera.hpp"
 #include "game/level/on_trigger_event.hpp"
 #include "game/level/trap.hpp"
 #include "game/level/traps_dissolve_effect.hpp"
@@ -129,6 +130,12 @@ void RegisterLevelTypes() {
         .Field("m_InitPosition", &FloatingMovement::m_InitPosition);
     r.AddComponent<CycleOffset>("CycleOffset").Field("m_Offset", &CycleOffset::m_Offset);
     r.AddComponent<CycleOffsetController>("CycleOffsetController");
+    r.AddComponent<StageCamera>("StageCamera")
+        .Field("m_HeadRoom", &StageCamera::m_HeadRoom)
+        .Field("m_FootRoom", &StageCamera::m_FootRoom)
+        .Field("m_SideRoom", &StageCamera::m_SideRoom)
+        .Field("m_Ease", &StageCamera::m_Ease)
+        .Field("m_Edge", &StageCamera::m_Edge);
     r.AddComponent<AbilitiesSphere>("AbilitiesSphere")
         .Field("m_PossiblePowersSprites", &AbilitiesSphere::m_PossiblePowersSprites)
         .Field("m_ParticleSystemRenderer", &AbilitiesSphere::m_ParticleSystemRenderer)

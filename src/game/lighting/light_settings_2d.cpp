@@ -14,6 +14,7 @@ std::vector<LightSettings2D*>& Registry() {
 }
 const std::string kDissolveShader = "shaders/dissolve";
 const std::string kApplyLight = "_ApplyLight";
+const std::string kAmbient = "_Ambient";
 }  // namespace
 
 const std::vector<LightSettings2D*>& LightSettings2D::Active() { return Registry(); }
@@ -30,6 +31,9 @@ void LightSettings2D::Start() {
     m_dissolve = standard.shader() == kDissolveShader;
     lit = standard;
     if (!m_dissolve) lit.SetShader(kBlendShader);
+    const float ambient = std::clamp(Ambient, 0.f, 1.f);
+    lit.SetFloat(kAmbient, ambient);
+    if (m_dissolve) rend->material().SetFloat(kAmbient, ambient);
     Update();
 }
 

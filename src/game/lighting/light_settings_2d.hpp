@@ -17,6 +17,9 @@ class LightSettings2D : public engine::Behaviour {
 public:
     bool CastShadows = true;
     bool RecieveShadows = true;
+    /// The least light the sprite's own colours take, 0-1 (0: the scene's shadow colour): the light map is
+    /// raised to it, so a dark scene keeps the sprite readable while its lights still brighten it.
+    float Ambient = 0.f;
 
     engine::Ref<engine::SpriteRenderer> rend;
     /// The renderer's own material, kept for when the sprite is drawn unlit.

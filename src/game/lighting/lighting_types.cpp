@@ -23,7 +23,8 @@ void RegisterLightingTypes() {
         .Op("RecalculateMatrices", &LightSource::RecalculateMatrices);
     r.AddComponent<LightSettings2D>("LightSettings2D")
         .Field("CastShadows", &LightSettings2D::CastShadows)
-        .Field("RecieveShadows", &LightSettings2D::RecieveShadows);
+        .Field("RecieveShadows", &LightSettings2D::RecieveShadows)
+        .Field("Ambient", &LightSettings2D::Ambient);
     r.AddComponent<ShadowController>("ShadowController")
         .Field("MapResolution", &ShadowController::MapResolution)
         .Field("textureFilterMode", &ShadowController::textureFilterMode)

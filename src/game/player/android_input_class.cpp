@@ -8,17 +8,25 @@
 
 namespace ozla {
 
+glm::vec2 AndroidInputClass::Turned(glm::vec2 _upright, float _width) { return {_upright.y, _width - _upright.x}; }
+glm::vec2 AndroidInputClass::TurnedDelta(glm::vec2 _upright) { return {_upright.y, -_upright.x}; }
+
 void AndroidInputClass::CalculateInput() {
     ResetInputMap();
     const bool vertical = LevelProperties::isVerticalLevel;
     const float width = static_cast<float>(engine::Screen::width());
-    const float height = static_cast<float>(engine::Screen::height());
     const int count = engine::Input::touchCount();
     for (int i = 0; i < count; ++i) {
         l_Touch = engine::Input::GetTouch(i);
         if (engine::Input::IsPointerOverUi(l_Touch.fingerId)) continue;
         if (l_Touch.phase == engine::TouchPhase::Began) {
-            const bool jumpHalf = vertical ? -l_Touch.position.y > -height * 0.5f : l_Touch.position.x > width * 0.5f;
+            bool jumpHalf = l_Touch.position.x > width * 0.5f;
+            if (vertical) {
+                // The vertical split is made on the landscape screen a device held upright turns a quarter: its
+                // lower half is the right half of our upright picture, its x the picture's y.
+                const glm::vec2 turned = Turned(l_Touch.position, width);
+                jumpHalf = -turned.y > -width * 0.5f;
+            }
             if (jumpHalf) {
                 SetInputState(InputState::OnTouch, true);
             } else {
@@ -31,7 +39,7 @@ void AndroidInputClass::CalculateInput() {
             // The swipe rule looks at this frame's movement only: a slow drag never swipes.
             if (it == watched.end() || glm::length(l_Touch.deltaPosition) < m_PlayerInputProperties.m_DragDistance) continue;
             watched.erase(it);
-            const float along = vertical ? l_Touch.deltaPosition.x : l_Touch.deltaPosition.y;
+            const float along = vertical ? TurnedDelta(l_Touch.deltaPosition).x : l_Touch.deltaPosition.y;
             SetInputState(along > 0.f ? InputState::UpInteraction : InputState::DownInteraction, true);
         }
     }

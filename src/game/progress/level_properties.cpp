@@ -6,6 +6,7 @@
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "game/assist/hazard_outlines.hpp"
+#include "game/level/stage_camera.hpp"
 #include "game/audio/music_manager_controller.hpp"
 #include "game/player/player.hpp"
 #include "game/shared/screen_hooks.hpp"
@@ -51,7 +52,12 @@ Player* CurrentPlayer() { return LogicGame::SharedInstance ? LogicGame::SharedIn
 }  // namespace
 
 float LevelProperties::CameraHalfHeight() {
-    if (engine::Camera* cam = engine::Camera::main()) return cam->orthographicSize();
+    if (engine::Camera* cam = engine::Camera::main()) {
+        // A vertical stage's own camera shows its column upright: its half-height there is 16/9 of the size the
+        // stage is laid out with.
+        const StageCamera* upright = cam->GetComponent<StageCamera>();
+        return upright && upright->portrait() ? cam->orthographicSize() / kVerticalFactor : cam->orthographicSize();
+    }
     return 5.f;
 }
 

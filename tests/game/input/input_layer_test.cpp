@@ -61,9 +61,13 @@ TEST_F(InputLayerTest, TapOnTheJumpHalfSwipesOnTheOther) {
         {"left half swipe up", false, {300, 500}, {0, 60}, "", "U"},
         {"left half swipe down", false, {300, 500}, {0, -60}, "", "D"},
         {"just under the threshold", false, {300, 500}, {0, 53}, "", ""},
-        {"vertical stage: lower half taps", true, {300, 200}, {0, 0}, "T", ""},
-        {"vertical stage: upper half swipes by x", true, {300, 900}, {70, 0}, "", "U"},
-        {"vertical stage: leftwards is down", true, {300, 900}, {-70, 0}, "", "D"},
+        // The upright picture of a vertical stage splits as the player sees it: the right half jumps.
+        {"vertical stage: right half taps", true, {1500, 900}, {0, 0}, "T", ""},
+        {"vertical stage: lower left is no jump", true, {300, 200}, {0, 0}, "", ""},
+        {"vertical stage: middle line tracks a swipe", true, {960, 200}, {0, 60}, "", "U"},
+        {"vertical stage: left half swipes up", true, {300, 900}, {0, 70}, "", "U"},
+        {"vertical stage: and down", true, {300, 900}, {0, -70}, "", "D"},
+        {"vertical stage: sideways is no climb", true, {300, 900}, {70, 0}, "", "D"},
     };
     for (const Case& c : cases) {
         ozla::LevelProperties::isVerticalLevel = c.vertical;

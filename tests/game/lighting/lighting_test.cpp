@@ -198,6 +198,52 @@ TEST_F(LightGallery, TheControllerLeavesNoLightMapBehind) {
     EXPECT_EQ(p.sum(), 3 * 255);
 }
 
+TEST_F(LightGallery, DissolvingSpritesLightLikeBlendSpritesAndTheAmbientFloorKeepsThemReadable) {
+    // A grey probe over the whole view, drawn lit through the blend material or the dissolve one (nothing cut).
+    const engine::Entity* backdrop = m_engine->Find("Backdrop");
+    auto probe = [&](const char* _shader, float _ambient) {
+        engine::Entity* e = m_engine->CreateEntity("Probe");
+        e->transform().SetLocalScale(backdrop->transform().localScale());
+        auto* sr = e->AddComponent<engine::SpriteRenderer>();
+        sr->SetSprite(backdrop->GetComponent<engine::SpriteRenderer>()->sprite());
+        sr->SetColor(engine::Color{0.5f, 0.5f, 0.5f, 1.f});
+        sr->SetSortingOrder(20);
+        sr->material().SetShader(_shader);
+        sr->material().SetFloat("_DissolveMaskOffset", -1000.f);
+        auto* light = e->AddComponent<ozla::LightSettings2D>();
+        light->CastShadows = false;
+        light->Ambient = _ambient;
+        Frame();
+        const std::pair<Rgb, Rgb> seen{At(0.f, 4.6f), At(-4.f, -1.5f)};  // in shadow, beside the point light
+        m_engine->DestroyImmediate(e);
+        return seen;
+    };
+    struct Case {
+        ShadowController::ShadowBlendMode mode;
+        float ambient;
+    } cases[] = {{ShadowController::ShadowBlendMode::Multiplicative, 0.f},
+                 {ShadowController::ShadowBlendMode::Additive, 0.f},
+                 {ShadowController::ShadowBlendMode::Multiplicative, 0.7f},
+                 {ShadowController::ShadowBlendMode::Additive, 0.7f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.mode)) + " ambient " + std::to_string(c.ambient));
+        m_controller->blendMode = c.mode;
+        const auto [blendShadow, blendLit] = probe(ozla::LightSettings2D::kBlendShader, c.ambient);
+        const auto [dissolveShadow, dissolveLit] = probe("shaders/dissolve", c.ambient);
+        for (const auto& [a, b] : {std::pair{blendShadow, dissolveShadow}, std::pair{blendLit, dissolveLit}}) {
+            EXPECT_NEAR(a.r, b.r, 2);
+            EXPECT_NEAR(a.g, b.g, 2);
+            EXPECT_NEAR(a.b, b.b, 2);
+        }
+        // The lights still show over the floor.
+        EXPECT_GT(blendLit.sum(), blendShadow.sum() + 60);
+        // In shadow the grey (128) keeps at least the floor's share of itself; without a floor it sinks towards
+        // the dark shadow colour.
+        if (c.ambient > 0.f) EXPECT_GE(blendShadow.r, int(128 * c.ambient) - 2);
+        else EXPECT_LT(blendShadow.sum(), 3 * 40);
+    }
+}
+
 class LightGalleryNull : public LightGallery {
 protected:
     void SetUp() override { Start(engine::RenderSettings::Null); }

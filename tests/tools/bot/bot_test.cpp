@@ -2,6 +2,7 @@
 // write replays that the input system's playback reaches them with, and never claim a course it cannot finish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "solution_store.hpp"
 #include "solver.hpp"
 #include "stage_catalogue.hpp"
+#include "view_watch.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace ozla::bot;
@@ -44,6 +46,28 @@ public:
         std::ofstream(root() / "scenes" / (_name + ".scene.json")) << doc.dump(1);
     }
 
+    // The catalogue's stage `_scene` played from the fixture scene `_fixture` instead.
+    void ReplaceStage(const std::string& _scene, const std::string& _fixture) {
+        const fs::path file = root() / "scenes" / (_scene + ".scene.json");
+        fs::remove(file);
+        fs::copy_file(root() / "scenes" / (_fixture + ".scene.json"), file);
+    }
+    // The catalogue's stage `_scene` as the build has it, but for its camera standing still (no StageCamera).
+    void FreezeCameraOf(const std::string& _scene) {
+        const fs::path file = root() / "scenes" / (_scene + ".scene.json");
+        std::ifstream in(file);
+        nlohmann::json doc = nlohmann::json::parse(in);
+        in.close();
+        for (auto& e : doc["entities"]) {
+            auto& comps = e["components"];
+            if (!comps.is_array()) continue;
+            for (auto it = comps.begin(); it != comps.end();)
+                it = it->value("type", "") == "StageCamera" ? comps.erase(it) : it + 1;
+        }
+        fs::remove(file);  // the link, not the build's file
+        std::ofstream(file) << doc.dump(1);
+    }
+
 private:
     ozla_test::TempDir m_dir;
 };
@@ -68,9 +92,9 @@ TEST(BotReplay, ActionsSurviveTheReplayFormat) {
         EXPECT_EQ(ActionsFromReplay(*parsed), actions) << (vertical ? "vertical" : "horizontal");
         EXPECT_EQ(parsed->frameCount(), 200u);
         for (const auto& e : parsed->events()) {
-            // Taps on the jump half, swipes on the other one.
+            // Taps on the jump half, swipes on the other one (a vertical stage's upright picture splits alike).
             const bool isTapFrame = e.frame == 40 || e.frame == 41 || e.frame == 90 || e.frame == 91;
-            const bool jumpHalf = vertical ? e.event.position.y < 540.f : e.event.position.x > 960.f;
+            const bool jumpHalf = e.event.position.x > 960.f;
             EXPECT_EQ(jumpHalf, isTapFrame) << "frame " << e.frame;
         }
     }
@@ -169,4 +193,84 @@ TEST(BotRun, ABrokenSetupIsAnErrorNotAPass) {
     SessionConfig play = Course(assets, "BotCourse", Goal::Exit);
     play.replayFile = (assets.root() / "missing.replay").string();
     EXPECT_EQ(RunTrial(play, {}).result(), Outcome::Error);
+}
+
+TEST(BotView, CountsTheFramesOutOfViewButAFallToHerDeath) {
+    using engine::Bounds2D;
+    const Bounds2D view{{-8.9f, -5.f}, {8.9f, 5.f}};
+    const Bounds2D in{{0.f, 0.f}, {0.5f, 1.1f}}, above{{0.f, 4.5f}, {0.5f, 5.6f}}, side{{8.6f, 0.f}, {9.1f, 1.1f}},
+        below{{0.f, -6.f}, {0.5f, -4.9f}};
+    struct Case {
+        const char* name;
+        std::vector<Bounds2D> frames;
+        bool death;
+        int count, first, last;
+    };
+    const Case cases[] = {
+        {"inside all the time", {in, in, in}, false, 0, -1, -1},
+        {"head out at the top for two frames", {in, above, above, in}, false, 2, 1, 2},
+        {"beside the view until the end", {in, side, side}, false, 2, 1, 2},
+        {"a fall to her death below the view", {in, below, below}, true, 0, -1, -1},
+        {"below the view and back (no death)", {in, below, in}, false, 1, 1, 1},
+        {"out at the top, then the fatal fall: only the top counts", {above, above, below, below}, true, 2, 0, 1},
+        {"below the view early counts even if she dies later", {below, in, in}, true, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ViewWatch w;
+        for (int f = 0; f < static_cast<int>(c.frames.size()); ++f) w.Sample(f, c.frames[f], view);
+        w.Finish(c.death);
+        EXPECT_EQ(w.frames(), c.count) << c.name;
+        EXPECT_EQ(w.first(), c.first) << c.name;
+        EXPECT_EQ(w.last(), c.last) << c.name;
+    }
+}
+
+// Tutorial1_4's stored route climbs above the resting view: with the camera standing still the bot sees her leave it
+// and says when; with the stage's camera she stays in view, on exactly the same run (the camera moves no body).
+TEST(BotView, AStageThatClimbsAboveTheRestingViewLeavesItOnlyWithoutTheCamera) {
+    std::string error;
+    const auto stages = ReadCatalogue(std::getenv("OZLA_ASSETS"), error);
+    const auto it = std::find_if(stages.begin(), stages.end(), [](const StageEntry& _s) { return _s.scene == "Tutorial1_4"; });
+    ASSERT_NE(it, stages.end()) << error;
+    TrialRecord records[2];
+    for (const bool frozen : {true, false}) {
+        CourseAssets assets;
+        if (frozen) assets.FreezeCameraOf("Tutorial1_4");
+        SessionConfig c;
+        c.assetsDir = assets.root().string();
+        c.world = it->world;
+        c.stage = it->stage;
+        c.replayFile = SolutionPath(OZLA_BOT_SOLUTIONS, "Tutorial1_4", "exit");
+        records[frozen ? 0 : 1] = RunTrial(c, {});
+    }
+    const TrialRecord &still = records[0], &following = records[1];
+    ASSERT_EQ(still.result(), Outcome::Goal);
+    ASSERT_EQ(following.result(), Outcome::Goal);
+    EXPECT_GT(still.outOfView, 20) << OutOfViewNote(still);
+    EXPECT_LE(still.firstOutOfView, still.lastOutOfView);
+    EXPECT_NE(OutOfViewNote(still).find(std::to_string(still.firstOutOfView)), std::string::npos);
+    EXPECT_EQ(following.outOfView, 0) << OutOfViewNote(following);
+    EXPECT_EQ(following.exitFrame, still.exitFrame);
+    EXPECT_EQ(following.x, still.x);
+    EXPECT_EQ(following.y, still.y);
+}
+
+// A vertical stage is shown upright: the bot's taps on the right half start her there as on any stage, and she
+// stays inside the upright column while she runs.
+TEST(BotView, AVerticalStageTakesTheUsualTapAndKeepsHerInItsColumn) {
+    CourseAssets assets;
+    assets.ReplaceStage("Tutorial1_1", "VerticalCourse");
+    SessionConfig c;
+    c.assetsDir = assets.root().string();
+    c.world = 0;
+    c.stage = 0;
+    c.limits.idleFrames = 300;
+    const TrialRecord idle = RunTrial(c, {});
+    ASSERT_GE(idle.readyFrame, 0);
+    EXPECT_TRUE(idle.vertical);
+    EXPECT_EQ(idle.result(), Outcome::Timeout);  // never started
+    const TrialRecord run = RunTrial(c, {{idle.readyFrame + 5, ActionKind::Tap}});
+    EXPECT_NE(run.result(), Outcome::Timeout) << "the tap did not start her";
+    EXPECT_NE(run.x, idle.x);
+    EXPECT_EQ(run.outOfView, 0) << OutOfViewNote(run);
 }

@@ -16,6 +16,7 @@
 #include "isolated_run.hpp"
 #include "solution_store.hpp"
 #include "stage_catalogue.hpp"
+#include "view_watch.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace ozla::bot;
@@ -125,6 +126,7 @@ void StageSolutionTest::ExitSolutionReachesTheExit() {
     const TrialRecord b = RunTrial(Playback(GetParam(), Goal::Exit, path, Touch()), {}, &second);
     ASSERT_EQ(b.result(), Outcome::Goal);
     EXPECT_EQ(a.exitFrame, b.exitFrame);
+    EXPECT_EQ(a.outOfView, 0) << GetParam().scene << " exit: " << OutOfViewNote(a);
     ASSERT_EQ(first.size(), second.size());
     ASSERT_FALSE(first.empty());
     // Bit for bit: the same floats, not merely close ones.
@@ -144,6 +146,7 @@ void StageSolutionTest::FeatherSolutionReachesTheExit() {
     const TrialRecord r = RunTrial(Playback(GetParam(), Goal::Feather, path, Touch()), {});
     EXPECT_EQ(r.result(), Outcome::Goal) << path << " ends in " << OutcomeName(r.result()) << " at frame " << r.endFrame;
     EXPECT_TRUE(r.featherTaken);
+    EXPECT_EQ(r.outOfView, 0) << GetParam().scene << " feather: " << OutOfViewNote(r);
 
     const GameRun game = PlayInTheGame(GetParam(), path, Touch());
     EXPECT_TRUE(game.levelEnd) << "ozla --stage " << GetParam().world << ' ' << GetParam().stage << " --replay " << path << " does not finish the stage";

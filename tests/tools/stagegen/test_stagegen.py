@@ -50,7 +50,9 @@ class ShippedStages(unittest.TestCase):
                         lit = [c for c in e.get("components", []) if c["type"] == "LightSettings2D"]
                         self.assertEqual(len(lit), 1 if style in LIT_STYLES else 0, e["name"])
                         if lit:
-                            self.assertEqual(lit[0]["fields"], {"CastShadows": False, "RecieveShadows": True})
+                            # The caves' sprites keep an ambient floor under their dark shadow colour.
+                            floor = {"Ambient": LIT_STYLES[style]} if LIT_STYLES[style] else {}
+                            self.assertEqual(lit[0]["fields"], {"CastShadows": False, "RecieveShadows": True, **floor})
                     if "/platforms/" in t or "/walls/" in t:
                         self.assertTrue(os.path.exists(os.path.join(ROOT, "assets", t)), t)
                         if "overrides" not in e:
@@ -273,6 +275,26 @@ class Model(unittest.TestCase):
                 r = Run(st, inputs, max_frames=600)
                 res = r.play(until=lambda run: run.h.grounded and run.h.x > -2.8 + gap)
                 self.assertEqual(res == "cond", lands, res)
+
+
+class DropShade(unittest.TestCase):
+    def test_every_stage_shades_its_drop_without_touching_play(self):
+        _worlds, stages = catalogue_source.catalogue()
+        for w, s, _kind, _background, _index in stages:
+            name = catalogue_source.stage_scene_name(w, s)
+            with self.subTest(stage=name):
+                ents = load(name)
+                shades = [e for e in ents if e.get("name") == "Pit shade"]
+                self.assertEqual(len(shades), 1)
+                shade = shades[0]
+                # Drawn only: nothing a contact, a tag or a layer could make the game see.
+                self.assertEqual([c["type"] for c in shade["components"]], ["SpriteRenderer"])
+                self.assertFalse({"tag", "layer", "parent"} & set(shade))
+                # Under every piece of the stage, across the whole view.
+                half = shade["scale"][0] * 0.16 / 2
+                xs = [e["position"][0] for e in ents if "/platforms/" in e.get("template", "") or "/walls/" in e.get("template", "")]
+                self.assertLessEqual(shade["position"][0] - half, min(xs + [-8.9]))
+                self.assertGreaterEqual(shade["position"][0] + half, max(xs + [8.9]))
 
 
 if __name__ == "__main__":

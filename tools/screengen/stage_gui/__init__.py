@@ -7,6 +7,7 @@ module and nobody edits another's file:
     stage_end.py  the stage-complete, photo-unlock and feather-unlock panels
     hud.py        the HUD: ability icons and the feather
     hints.py      the tutorial hint panels
+    orientation.py the notice on a touch screen held the wrong way for the stage
     assist.py     "show me" (pause screens, and the HUD after three deaths) and the stage-complete times
 
 Contract of a section: a function `add(s, ctx)` taking the Scene being built and `ctx`, a dict of shared ids, and
@@ -37,13 +38,13 @@ The GUI controllers read these answer keys (a missing one leaves the field unset
     hud:       icons_panel (the entity carrying AbilitiesPanelController), hud_panel (the desktop HUD, carrying
                PanelsAnimation), hud_images (list of entities carrying DissolveHUDController),
                skid_image, climb_image, double_jump_image, feather_image
-    hints:     orientation_panel
+    orientation: orientation_panel
 """
 import importlib
 
 from kit import UI, Scene, comp, rect
 
-SECTIONS = ["hud", "pause", "hints", "stage_end", "assist"]
+SECTIONS = ["hud", "pause", "hints", "orientation", "stage_end", "assist"]
 TEMPLATE = "assets/templates/stage_gui.json"
 
 
@@ -91,7 +92,7 @@ def _ref(made, key, component=None):
 # WIRING: which answer fills which controller field.
 def _wire(s, ctx):
     made = ctx["made"]
-    pause, end, hud, hints = (made.get(n, {}) for n in ("pause", "stage_end", "hud", "hints"))
+    pause, end, hud, orientation = (made.get(n, {}) for n in ("pause", "stage_end", "hud", "orientation"))
 
     def fields(pairs):
         return {k: v for k, v in pairs if v is not None}
@@ -100,7 +101,7 @@ def _wire(s, ctx):
         return [
             ("m_OzlaSentenceText", _ref(pause, "sentence_text", "Text")),
             ("m_iconsPanel", _ref(hud, "icons_panel", "AbilitiesPanelController")),
-            ("m_orientationPanel", _ref(hints, "orientation_panel")),
+            ("m_orientationPanel", _ref(orientation, "orientation_panel")),
             ("m_pausePanel", _ref(pause, "pause_panel_" + flavour)),
             ("m_optionsPanel", _ref(pause, "options_panel_" + flavour)),
             ("m_confirmPanel", _ref(pause, "confirm_panel_" + flavour)),

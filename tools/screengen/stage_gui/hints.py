@@ -1,11 +1,10 @@
-"""The tutorial-hint section of the stage GUI: one hint card per move a tutorial volume can teach, and the
-orientation notice.
+"""The tutorial-hint section of the stage GUI: one hint card per move a tutorial volume can teach.
 
 Every stage carries the same cards; `TutorialHintVolumes` hands each of the stage's tutorial volumes the card of
 the move it teaches. A card shows the gesture and its text on touch, the key and its text on desktop.
-Answers orientation_panel and hint_<move> for each card (see stage_gui/__init__.py).
+Answers hint_<move> for each card (see stage_gui/__init__.py).
 """
-from kit import BODY, CREAM_TEXT, INK, UI, comp, rect
+from kit import BODY, INK, UI, comp, rect
 
 # (move, TutorialType, touch picture, touch text, desktop key cap or picture, desktop text)
 HINTS = [
@@ -63,13 +62,4 @@ def add(s, ctx):
         made["hint_" + move] = _card(s, ctx, hints, move, kind, picture, text, desktop_visual, desktop_text)
     s.entities[[e["id"] for e in s.entities].index(hints)]["components"].append(
         {"type": "TutorialHintVolumes", "fields": {FIELDS[m]: {"entity": made["hint_" + m]} for m, *_ in HINTS}})
-    # Shown by the touch GUI controller when the device is held upright; the first tap of play dismisses it.
-    orientation = s.add("OrientationPanel", layer, active=False, components=[
-        rect(stretch=True),
-        # Lets taps through: the tap of play is what dismisses it.
-        {"type": "Image", "fields": {"m_Color": "#1d2538e6", "m_RaycastTarget": False}},
-        {"type": "DeativeOnTouchScreen"}])
-    ctx["touch_only"].append(orientation)
-    s.label(orientation, "tutorial_orientation", size=56, colour=CREAM_TEXT, name="Text")
-    made["orientation_panel"] = orientation
     return made

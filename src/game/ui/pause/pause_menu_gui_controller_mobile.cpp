@@ -4,6 +4,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/ui/button.hpp"
+#include "game/progress/level_properties.hpp"
 #include "game/progress/scenes.hpp"
 #include "game/ui/framework/dissolve_hud_controller.hpp"
 #include "game/ui/hud/abilities_panel_controller.hpp"
@@ -21,8 +22,10 @@ void PauseMenuGUIControllerMobile::Start() {
                 if (e) e->SetActive(false);
         if (engine::Entity* f = m_featherImage.get()) f->SetActive(s->WorldTypeOf(at.first) != WorldType::Tutorial);
     }
-    // Upright, the stage is a thin strip between bars: ask for the device to be turned (a tap dismisses it).
-    if (engine::Screen::height() > engine::Screen::width()) ShowOrientationPanel(true);
+    // Held the other way from the stage (upright for a horizontal one, sideways for a vertical one), the stage is a
+    // thin strip between bars: ask for the device to be turned (a tap dismisses it).
+    const bool upright = engine::Screen::height() > engine::Screen::width();
+    if (upright != LevelProperties::isVerticalLevel) ShowOrientationPanel(true);
     PauseMenuGUIController::Start();
 }
 

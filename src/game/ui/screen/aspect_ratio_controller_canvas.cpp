@@ -111,7 +111,20 @@ void AspectRatioControllerCanvas::CreatePanel(bool _Vertical, bool _First) {
     auto* image = panel->AddComponent<engine::Image>();
     image->SetColor(engine::Color(0.f, 0.f, 0.f, 1.f));
     image->SetRaycastTarget(false);
+    if (m_Upright) panel->SetActive(false);
     m_bars.emplace_back(panel);
+}
+
+void AspectRatioControllerCanvas::ToVertical() {
+    m_Upright = true;
+    for (const auto& bar : m_bars)
+        if (bar) bar->SetActive(false);
+}
+
+void AspectRatioControllerCanvas::ToHorizontal() {
+    m_Upright = false;
+    for (const auto& bar : m_bars)
+        if (bar) bar->SetActive(true);
 }
 
 void AspectRatioControllerCanvas::Update() {

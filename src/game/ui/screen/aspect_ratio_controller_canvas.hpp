@@ -59,6 +59,11 @@ public:
     /// Widens the main camera (narrower screens) and sets every canvas's match.
     void OnSceneLoadedCallback(engine::Scene& _scene, engine::LoadSceneMode _mode);
 
+    /// A vertical stage fits its own upright column to the screen (StageCamera): the 16:9 bars go while it runs,
+    /// and come back for a horizontal one. Answer the stage's broadcasts.
+    void ToVertical();
+    void ToHorizontal();
+
     /// The bars made by the last PutBars.
     const std::vector<engine::Ref<engine::Entity>>& bars() const { return m_bars; }
 
@@ -77,6 +82,7 @@ private:
     };
     std::vector<WidenedCamera> m_cameras;
     std::vector<engine::Ref<engine::Entity>> m_bars;
+    bool m_Upright = false;
     int m_listener = -1;
     glm::ivec2 m_measured{0, 0};
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/entity.hpp"
 #include "game/player/own_input_manager.hpp"
+#include "game/progress/level_properties.hpp"
 
 namespace ozla {
 
@@ -19,6 +20,11 @@ void OrientationSwitcher::ToVertical() {
 void OrientationSwitcher::ToHorizontal() {
     Show(m_Vertical, false);
     Show(m_Horizontal, true);
+}
+
+void OrientationSwitcher::OnEnable() {
+    // Outside a stage (no stage set up) the entities stay as the scene has them.
+    if (const LevelProperties* level = LevelProperties::sharedInstance) level->m_IsVertical ? ToVertical() : ToHorizontal();
 }
 
 void DeativeOnTouchScreen::Update() {

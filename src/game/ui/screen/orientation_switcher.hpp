@@ -9,6 +9,8 @@ class Entity;
 namespace ozla {
 
 /// Shows one of two entities as the stage turns the screen (the stage broadcasts "ToVertical"/"ToHorizontal").
+/// A switcher that comes to life after the stage's broadcast (further down the stage, or shown later) follows the
+/// current stage when it is switched on.
 class OrientationSwitcher : public engine::Behaviour {
 public:
     engine::Ref<engine::Entity> m_Horizontal;
@@ -16,6 +18,9 @@ public:
 
     void ToVertical();
     void ToHorizontal();
+
+protected:
+    void OnEnable() override;
 };
 
 /// Goes away at the first tap of play (start prompts).

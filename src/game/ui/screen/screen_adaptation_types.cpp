@@ -17,7 +17,9 @@ void RegisterScreenAdaptationTypes() {
     auto& r = engine::TypeRegistry::Get();
     r.AddComponent<AspectRatioControllerCanvas>("AspectRatioControllerCanvas")
         .Field("m_CameraChanged", &AspectRatioControllerCanvas::m_CameraChanged)
-        .Op("PutBars", &AspectRatioControllerCanvas::PutBars);
+        .Op("PutBars", &AspectRatioControllerCanvas::PutBars)
+        .Op("ToVertical", &AspectRatioControllerCanvas::ToVertical)
+        .Op("ToHorizontal", &AspectRatioControllerCanvas::ToHorizontal);
     r.AddComponent<CanvasAspectRatioFitter>("CanvasAspectRatioFitter")
         .Field("m_Inverse", &CanvasAspectRatioFitter::m_Inverse)
         .Field("m_JustUnderRelation", &CanvasAspectRatioFitter::m_JustUnderRelation);

@@ -17,8 +17,10 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/game_types.hpp"
+#include "game/player/input_gate.hpp"
 #include "game/player/own_input_manager.hpp"
 #include "game/progress/analytics_manager.hpp"
+#include "game/progress/level_properties.hpp"
 #include "game/ui/screen/aspect_ratio_controller_canvas.hpp"
 #include "game/ui/screen/canvas_aspect_ratio_fitter.hpp"
 #include "game/ui/screen/canvas_controller.hpp"
@@ -194,6 +196,48 @@ TEST_F(ScreenAdaptationTest, WideScreenSideBarsAndResizeRecomputesFromTheCameras
     EXPECT_EQ(c.entity().transform().childCount(), 0u);  // the old bars are gone, not hidden
 }
 
+// A vertical stage fits its own upright column: the bars step aside while it runs, also when a resize makes new
+// ones, and come back for a horizontal stage. A switcher of the stage's own scene wakes after the stage's broadcast
+// and takes its orientation at its start.
+TEST_F(ScreenAdaptationTest, AVerticalStageSetsTheBarsAsideAndItsSwitchersUpright) {
+    engine::Screen::SetSize(1080, 1920);
+    AspectRatioControllerCanvas& c = MakeController();
+    m_engine->RunFrames(1);
+    ASSERT_EQ(c.bars().size(), 2u);
+    auto shown = [&c] {
+        int n = 0;
+        for (const auto& bar : c.bars()) n += bar && bar->activeSelf();
+        return n;
+    };
+    engine::Entity* stage = m_engine->CreateEntity("Stage");
+    stage->SetActive(false);
+    stage->AddComponent<ozla::LevelProperties>()->m_IsVertical = true;
+    stage->SetActive(true);  // wakes: broadcasts "ToVertical"
+    EXPECT_EQ(shown(), 0);
+    engine::Screen::SetSize(1080, 2400);
+    m_engine->RunFrames(1);
+    ASSERT_EQ(c.bars().size(), 2u);
+    EXPECT_EQ(shown(), 0) << "bars made while a vertical stage runs";
+
+    engine::Entity* h = m_engine->CreateEntity("Horizontal");
+    engine::Entity* v = m_engine->CreateEntity("Vertical");
+    v->SetActive(false);
+    engine::Entity* later = m_engine->CreateEntity("Switcher");
+    later->SetActive(false);
+    auto* s = later->AddComponent<ozla::OrientationSwitcher>();
+    s->m_Horizontal = h;
+    s->m_Vertical = v;
+    later->SetActive(true);
+    m_engine->RunFrames(1);
+    EXPECT_FALSE(h->activeSelf());
+    EXPECT_TRUE(v->activeSelf());
+
+    c.ToHorizontal();
+    EXPECT_EQ(shown(), 2);
+    m_engine->DestroyImmediate(stage);
+    ozla::LevelProperties::isVerticalLevel = false;
+}
+
 TEST_F(ScreenAdaptationTest, SceneWithoutCameraStillSetsItsCanvases) {
     engine::Screen::SetSize(1920, 1440);
     MakeController();
@@ -287,6 +331,25 @@ TEST_F(ScreenAdaptationTest, SwitcherShowsOneOfItsTwoEntities) {
     EXPECT_FALSE(h->activeSelf());
 }
 
+TEST_F(ScreenAdaptationTest, SwitcherSwitchedOnAfterTheStagesBroadcastFollowsTheStage) {
+    auto* level = m_engine->CreateEntity("Stage")->AddComponent<ozla::LevelProperties>();
+    for (const bool vertical : {true, false}) {
+        SCOPED_TRACE(vertical);
+        level->m_IsVertical = vertical;
+        engine::Entity* h = m_engine->CreateEntity("Horizontal");
+        engine::Entity* v = m_engine->CreateEntity("Vertical");
+        v->SetActive(false);  // as a scene has them: the horizontal one on
+        engine::Entity* holder = m_engine->CreateEntity("Switcher");
+        holder->SetActive(false);
+        auto* s = holder->AddComponent<ozla::OrientationSwitcher>();
+        s->m_Horizontal = h;
+        s->m_Vertical = v;
+        holder->SetActive(true);
+        EXPECT_EQ(v->activeSelf(), vertical);
+        EXPECT_EQ(h->activeSelf(), !vertical);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -305,21 +368,27 @@ TEST_F(ScreenAdaptationTest, OrientationHintOutsideAStageHidesItselfWithoutAGame
 
 namespace {
 
-TEST_F(ScreenAdaptationTest, OrientationHintEndsAtOnceAfterADeathAndOtherwiseTurnsWithTheScreen) {
+TEST_F(ScreenAdaptationTest, OrientationHintEndsAtOnceWithNothingToTellAndOtherwiseTurnsWithTheScreen) {
     struct Case {
         int deaths;
+        int width, height;
         engine::ScreenOrientation orientation;
         bool ends;
         float turn;
     } cases[] = {
-        {1, engine::ScreenOrientation::LandscapeLeft, true, 0.f},
-        {0, engine::ScreenOrientation::LandscapeLeft, false, 0.f},
-        {0, engine::ScreenOrientation::LandscapeRight, false, 180.f},
+        {1, 540, 960, engine::ScreenOrientation::LandscapeLeft, true, 0.f},     // died here: known
+        {0, 1920, 1080, engine::ScreenOrientation::LandscapeLeft, true, 0.f},   // already the right way
+        {0, 960, 960, engine::ScreenOrientation::LandscapeLeft, true, 0.f},     // square suits both
+        {0, 540, 960, engine::ScreenOrientation::LandscapeLeft, false, 0.f},
+        {0, 540, 960, engine::ScreenOrientation::LandscapeRight, false, 180.f},
+        {0, 540, 960, engine::ScreenOrientation::AutoRotation, false, 0.f},     // a request, not a turned device
     };
     auto* analytics = m_engine->CreateEntity("Analytics")->AddComponent<ozla::AnalyticsManager>();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.deaths);
+        SCOPED_TRACE(std::to_string(c.deaths) + " " + std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
+                     std::to_string(int(c.orientation)));
         analytics->SetDeads(c.deaths);
+        engine::Screen::SetSize(c.width, c.height);
         engine::Screen::SetOrientation(c.orientation);
         engine::Entity* e = m_engine->CreateEntity("OrientationPanel");
         e->AddComponent<engine::RectTransform>();
@@ -328,17 +397,53 @@ TEST_F(ScreenAdaptationTest, OrientationHintEndsAtOnceAfterADeathAndOtherwiseTur
         hint->m_OnEndEvent.AddListener([&](const auto&) { ++ended; });
         m_engine->RunFrames(1);
         ASSERT_FALSE(e->activeSelf());
+        EXPECT_FALSE(hint->holdsStage());  // no stage to hold
         // The pause GUI shows it when the stage starts.
         e->SetActive(true);
         m_engine->RunFrames(1);
         EXPECT_EQ(ended, c.ends ? 1 : 0);
         EXPECT_EQ(m_engine->Find("OrientationPanel") == nullptr, c.ends);
-        if (!c.ends) {
-            EXPECT_NEAR(std::fabs(e->transform().localEulerAngles().z), c.turn, 1e-3f);
-            engine::DestroyImmediate(e);
-        }
+        if (c.ends) continue;
+        EXPECT_NEAR(std::fabs(e->transform().localEulerAngles().z), c.turn, 1e-3f);
+        // While up it holds the input gate; hidden, it lets go, as nobody can end it then.
+        EXPECT_TRUE(ozla::InputGate::Held());
+        e->SetActive(false);
+        EXPECT_FALSE(ozla::InputGate::Held());
+        e->SetActive(true);
+        // Turned the right way, it ends by itself.
+        engine::Screen::SetSize(c.height, c.width);
+        m_engine->RunFrames(1);
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(m_engine->Find("OrientationPanel"), nullptr);
     }
     engine::Screen::SetOrientation(engine::ScreenOrientation::LandscapeLeft);
+}
+
+TEST_F(ScreenAdaptationTest, TheWrongWayDependsOnTheKindOfStage) {
+    struct Case {
+        bool vertical;
+        int width, height;
+        bool wrong;
+    } cases[] = {
+        {false, 540, 960, true}, {false, 1920, 1080, false}, {false, 960, 960, false},
+        {true, 1920, 1080, true}, {true, 540, 960, false}, {true, 960, 960, false},
+        {true, 0, 0, false},  // a screen of no size has no shape to complain about
+    };
+    engine::Application::SetTouchUi(true);
+    auto* level = m_engine->CreateEntity("Stage")->AddComponent<ozla::LevelProperties>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.vertical) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        level->m_IsVertical = c.vertical;
+        engine::Screen::SetSize(c.width, c.height);
+        EXPECT_EQ(ozla::OrientationPanelController::HeldTheWrongWay(), c.wrong);
+        // In a stage the notice shows itself exactly then; the pause GUI only shows it on an upright screen.
+        engine::Entity* e = m_engine->CreateEntity("OrientationPanel");
+        e->AddComponent<engine::RectTransform>();
+        e->AddComponent<ozla::OrientationPanelController>();
+        m_engine->RunFrames(1);
+        EXPECT_EQ(m_engine->Find("OrientationPanel") != nullptr && e->activeSelf(), c.wrong);
+        if (m_engine->Find("OrientationPanel")) engine::DestroyImmediate(e);
+    }
 }
 
 TEST_F(ScreenAdaptationTest, StartPromptGoesAtTheFirstTapOfPlay) {

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -30,12 +32,14 @@ int Ozla(const std::vector<std::string>& _args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Stage_1_0 entered through the scene flow; answers the UI dump after frame `_frame`.
-Json StageUi(const std::string& _flavour, const std::string& _size, int _frame, const std::string& _replay = "") {
+// Stage_1_0 entered through the scene flow (from `_assets` when given); answers the UI dump after frame `_frame`.
+Json StageUi(const std::string& _flavour, const std::string& _size, int _frame, const std::string& _replay = "",
+             const std::string& _assets = "") {
     const ozla_test::TempDir dir;
     std::vector<std::string> args = {"--headless", "--" + _flavour, "--size", _size, "--stage", "1", "0",
                                       "--data-dir", dir.File("data"), "--frames", std::to_string(_frame + 2),
                                       "--dump-ui", std::to_string(_frame) + ":" + dir.File("ui.json")};
+    if (!_assets.empty()) args.insert(args.end(), {"--assets", _assets});
     if (!_replay.empty()) {
         std::ofstream(dir.File("in.replay")) << "ozla-replay 1\n" << _replay;
         args.insert(args.end(), {"--replay", dir.File("in.replay")});
@@ -79,6 +83,32 @@ TEST(StageGuiScreen, HudAndOrientationHintFollowFlavourAndShape) {
         EXPECT_EQ(Shows(ui, kPauseKey), c.hud);
         EXPECT_EQ(Shows(ui, kOrientation), c.hint);
     }
+}
+
+// The build's assets with Stage_1_0 replaced by a small vertical stage (everything else linked).
+class VerticalStageAssets {
+public:
+    VerticalStageAssets() {
+        namespace fs = std::filesystem;
+        const fs::path assets = std::getenv("OZLA_ASSETS");
+        const fs::path root = m_dir.path();
+        for (const auto& e : fs::directory_iterator(assets))
+            if (e.path().filename() != "scenes") fs::create_symlink(e.path(), root / e.path().filename());
+        fs::create_directories(root / "scenes");
+        for (const auto& e : fs::directory_iterator(assets / "scenes"))
+            if (e.path().filename() != "Stage_1_0.scene.json") fs::create_symlink(e.path(), root / "scenes" / e.path().filename());
+        fs::copy_file(OZLA_VERTICAL_COURSE, root / "scenes" / "Stage_1_0.scene.json");
+    }
+    std::string path() const { return m_dir.path(); }
+
+private:
+    ozla_test::TempDir m_dir;
+};
+
+TEST(StageGuiScreen, AVerticalStageAsksToTurnOnlyASidewaysDevice) {
+    const VerticalStageAssets assets;
+    EXPECT_FALSE(Shows(StageUi("touch", "540x960", 40, "", assets.path()), kOrientation)) << "upright, as the stage is";
+    EXPECT_TRUE(Shows(StageUi("touch", "1920x1080", 40, "", assets.path()), kOrientation)) << "held sideways";
 }
 
 TEST(StageGuiScreen, UprightHintGoesAtTheFirstTap) {

@@ -38,7 +38,7 @@ REROLLS = {"11:3": 40, "15:3": 1, "15:5": 1, "15:8": 1, "15:20": 1, "15:29": 1}
 # Stages kept as an earlier generator wrote them ("world:slot"): the bot found no feather route in a newer draw, or
 # the newer feather route missed the feather when played in the course of the whole game; the older stage's
 # solutions play. The generator leaves their files alone.
-FROZEN = {"5:0", "5:3", "6:5", "8:2", "9:0", "9:4", "11:6", "12:1", "13:1"}
+FROZEN = {"5:0", "5:3", "5:4", "6:5", "8:2", "9:0", "9:4", "11:2", "11:6", "12:1", "13:1", "13:3"}
 # Worlds whose stages are kept as they are when a pair is too alike (the other stage of the pair is drawn
 # again): the tutorial, whose stages teach in order, and the extra worlds, not drawn anew yet.
 KEPT_WORLDS = (0, 14, 15, 16)

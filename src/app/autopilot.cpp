@@ -13,6 +13,8 @@
 #include "engine/io/file_system.hpp"
 #include "engine/platform/screen.hpp"
 #include "game/player/own_input_manager.hpp"
+#include "game/progress/level_properties.hpp"
+#include "game/ui/screen/orientation_panel_controller.hpp"
 
 namespace ozla {
 
@@ -224,6 +226,8 @@ void Autopilot::AfterFrame(engine::Engine& _engine, int _frame) {
     }
     m_loaded = std::move(loaded);
     m_handles = std::move(handles);
+    // In a window the window is the device: its size is the player's to change.
+    if (m_plan.input == AutopilotPlan::Input::Touch && _engine.config().headless) HoldTheDeviceForTheScreen();
     // A stage entered through the screens is covered by a sweep first, which closes the input gate on the frame
     // after the load; its solution was recorded from the moment she could be steered, so it starts once the gate
     // is open on a later frame.
@@ -254,6 +258,17 @@ void Autopilot::AfterFrame(engine::Engine& _engine, int _frame) {
         m_done = true;
         engine::Application::Quit();
     }
+}
+
+void Autopilot::HoldTheDeviceForTheScreen() {
+    // A player turns the phone upright for a vertical stage when its notice asks, and back for the menus and the
+    // stages that run sideways.
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    const bool inStage = LevelProperties::sharedInstance != nullptr;
+    const bool turn = inStage ? OrientationPanelController::HeldTheWrongWay() : h > w;
+    if (!turn) return;
+    engine::Screen::SetSize(h, w);
+    engine::Log::Info("autopilot: the device is turned to " + std::to_string(h) + "x" + std::to_string(w));
 }
 
 bool Autopilot::StartStage(engine::Engine& _engine, const std::string& _scene, int _frame) {

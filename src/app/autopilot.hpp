@@ -65,6 +65,7 @@ private:
         int frame;
         std::function<void(engine::InputSystem&)> apply;
     };
+    void HoldTheDeviceForTheScreen();
     bool StartStage(engine::Engine& _engine, const std::string& _scene, int _frame);
     bool PressSomething(engine::Engine& _engine, int _frame);
     void Drag(engine::InputSystem& _input, const nlohmann::ordered_json& _element, std::pair<float, float> _by, int _frame);

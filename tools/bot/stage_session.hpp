@@ -126,6 +126,7 @@ private:
     void ExpandDueActions();
     void Probe();
     void FindStageObjects();
+    void HoldTheDeviceForTheStage();
     bool ExitReached() const;
     void Finish(Outcome _outcome);
 

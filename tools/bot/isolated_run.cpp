@@ -253,6 +253,7 @@ std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std:
             base->RemoveDataFolders();
             _exit(1);
         }
+        base->PreloadTemplates();
         // Runs of one stage share its load too: the stage's process forks each run but its last one, which it
         // plays itself, one after another.
         std::vector<std::vector<std::size_t>> groups;

@@ -16,6 +16,8 @@
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/core/template_library.hpp"
+#include "engine/io/file_system.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/physics/physics_system.hpp"
@@ -98,6 +100,19 @@ bool StageSession::OpenEngine(const SessionConfig& _config, std::string& _error)
         return false;
     }
     return true;
+}
+
+void StageSession::PreloadTemplates() {
+    if (!m_engine) return;
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(m_engine->files().assetPath());
+    std::error_code ec;
+    std::vector<std::string> paths;
+    for (fs::recursive_directory_iterator it(root / "templates", ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") paths.push_back(it->path().lexically_relative(root).generic_string());
+    // A prototype is inert (never awoken, in no scene), so loading one early changes nothing a run can see.
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& p : paths) (void)m_engine->templates().Get(p);
 }
 
 bool StageSession::Enter(const SessionConfig& _config, std::string& _error) { return LoadStage(_config, _error) && StartReplay(_error); }

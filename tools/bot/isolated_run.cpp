@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace ozla::bot {
 
@@ -232,8 +233,32 @@ std::vector<TrialRecord> RunTrialsEachFromScratch(const std::vector<std::pair<Se
     return RecordsOf(texts, _runs.size());
 }
 
+// A record the shared set-up could not make: the run is made again from scratch.
+constexpr std::int32_t kRedo = -2;
+
+// The frames every run of a stage has alike: those before the first input of any of them (0 when a run has no
+// input to wait for, or there is only one run).
+int SharedLead(const std::vector<std::pair<SessionConfig, std::vector<Action>>>& _runs, const std::vector<std::size_t>& _group) {
+    if (_group.size() < 2) return 0;
+    int lead = std::numeric_limits<int>::max();
+    for (std::size_t i : _group) {
+        const auto& [config, actions] = _runs[i];
+        int first = std::numeric_limits<int>::max();
+        for (const Action& a : actions) first = std::min(first, a.frame);
+        if (!config.replayFile.empty()) {
+            const auto replay = engine::Replay::Load(config.replayFile);
+            if (!replay || replay->events().empty()) return 0;
+            first = std::min<std::int64_t>(first, replay->events().front().frame);
+        }
+        if (first == std::numeric_limits<int>::max()) return 0;
+        // Before her first input she cannot stall, but an idle run would time out without a replay's playback.
+        lead = std::min({lead, first, config.limits.idleFrames - 1, config.limits.maxFrames - 1});
+    }
+    return std::max(0, lead);
+}
+
 // One base process creates the engine (and the catalogue scene) once; every run is forked from it and only
-// loads its own stage. Empty when the base could not be made.
+// loads its own stage. Empty when the base could not be made; records marked kRedo were not made.
 std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std::pair<SessionConfig, std::vector<Action>>>& _runs, int _jobs) {
     int fds[2];
     if (pipe(fds) != 0) return std::nullopt;
@@ -292,6 +317,14 @@ std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std:
             if (!base->UseFreshDataFolder() || !base->LoadStage(_runs[group.front()].first, why)) {
                 std::fprintf(stderr, "ozla-bot: %s\n", why.empty() ? "cannot make a temporary data folder" : why.c_str());
             } else {
+                // The frames before anyone's first input are played once, for all of them: a run that ends in
+                // them (none is known) leaves the stage's runs to be made from scratch.
+                base->SetRun(_runs[group.front()].first);
+                base->PlayLead(SharedLead(_runs, group));
+                if (base->finished()) {
+                    base->RemoveDataFolders();
+                    return std::string();
+                }
                 for (std::size_t k = 0; k + 1 < group.size(); ++k) {
                     int p[2];
                     if (pipe(p) != 0) continue;
@@ -318,9 +351,12 @@ std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std:
         });
         std::vector<TrialRecord> all(_runs.size());
         for (std::size_t g = 0; g < groups.size(); ++g)
-            for (std::size_t k = 0; k < groups[g].size(); ++k)
+            for (std::size_t k = 0; k < groups[g].size(); ++k) {
                 if (texts[g].size() == groups[g].size() * sizeof(TrialRecord))
                     std::memcpy(&all[groups[g][k]], texts[g].data() + k * sizeof(TrialRecord), sizeof(TrialRecord));
+                else
+                    all[groups[g][k]].candidate = kRedo;  // the stage's process gave up or died
+            }
         WriteAll(fds[1], all.data(), all.size() * sizeof(TrialRecord));
         base->RemoveDataFolders();
         _exit(0);
@@ -348,7 +384,18 @@ std::vector<TrialRecord> RunTrials(const std::vector<std::pair<SessionConfig, st
     });
     // Runs of one asset folder start alike up to their stage; a base that failed changes nothing but speed.
     if (alike && _runs.size() > 1)
-        if (auto shared = RunTrialsFromBase(_runs, _jobs)) return std::move(*shared);
+        if (auto shared = RunTrialsFromBase(_runs, _jobs)) {
+            std::vector<std::size_t> redo;
+            std::vector<std::pair<SessionConfig, std::vector<Action>>> again;
+            for (std::size_t i = 0; i < shared->size(); ++i)
+                if ((*shared)[i].candidate == kRedo) {
+                    redo.push_back(i);
+                    again.push_back(_runs[i]);
+                }
+            const auto fresh = RunTrialsEachFromScratch(again, _jobs);
+            for (std::size_t k = 0; k < redo.size(); ++k) (*shared)[redo[k]] = fresh[k];
+            return std::move(*shared);
+        }
     return RunTrialsEachFromScratch(_runs, _jobs);
 }
 

@@ -144,12 +144,41 @@ bool StageSession::LoadStage(const SessionConfig& _config, std::string& _error) 
 }
 
 bool StageSession::StartReplay(std::string& _error) {
-    // Playback counts frames, and none has run yet: it starts where `ozla --replay` starts it.
-    if (m_frame == 0 && !m_config.replayFile.empty() && !m_input->StartPlayback(m_config.replayFile)) {
+    if (m_config.replayFile.empty()) return true;
+    // Playback counts frames: before the first one it starts where `ozla --replay` starts it.
+    if (m_frame == 0) {
+        if (m_input->StartPlayback(m_config.replayFile)) return true;
         _error = "replay '" + m_config.replayFile + "' cannot be played";
         return false;
     }
+    // After a lead without input, the same replay less the frames already played: a playback that has no event
+    // to give changes nothing in a frame.
+    const auto replay = engine::Replay::Load(m_config.replayFile);
+    if (!replay) {
+        _error = "replay '" + m_config.replayFile + "' cannot be played";
+        return false;
+    }
+    const auto lead = static_cast<std::uint32_t>(m_frame);
+    if (!replay->events().empty() && replay->events().front().frame < lead) {
+        _error = "replay '" + m_config.replayFile + "' has input before frame " + std::to_string(m_frame);
+        return false;
+    }
+    const std::uint32_t frames = replay->frameCount();
+    if (frames <= lead) {
+        _error = "replay '" + m_config.replayFile + "' ends before frame " + std::to_string(m_frame);
+        return false;
+    }
+    engine::Replay rest;
+    rest.SetScreenSize(replay->screenWidth(), replay->screenHeight());
+    for (const auto& e : replay->events()) rest.Add(e.frame - lead, e.event);
+    rest.SetEndFrame(frames - lead);
+    m_replayStart = m_frame;
+    m_input->StartPlayback(std::move(rest));
     return true;
+}
+
+void StageSession::PlayLead(int _frames) {
+    while (!m_finished && m_frame < _frames) Step();
 }
 
 void StageSession::SetRun(const SessionConfig& _config) {
@@ -266,19 +295,21 @@ void StageSession::Probe() {
     if (m_keepTrace) m_trace.push_back(m_probe.position);
     if (m_probe.present) {
         const float toExit = m_hasExit ? glm::distance(m_probe.position, m_exitPos) : 0.f;
-        if (m_config.goal == Goal::Feather && m_hasFeather && !m_featherTaken)
-            m_score = glm::distance(m_probe.position, m_featherPos) + glm::distance(m_featherPos, m_exitPos);
-        else
-            m_score = toExit;
-        const glm::vec2 target = (m_config.goal == Goal::Feather && m_hasFeather && !m_featherTaken) ? m_featherPos : m_exitPos;
-        m_bestDy = std::min(m_bestDy, std::abs(m_probe.position.y - target.y));
-        if (m_score < m_bestScore - 1e-4f) {
-            m_bestScore = m_score;
-            m_bestFrame = m_frame;
+        for (std::size_t g = 0; g < 2; ++g) {
+            Approach& a = m_track[g];
+            const bool viaFeather = g == 1 && m_hasFeather && !m_featherTaken;
+            a.score = viaFeather ? glm::distance(m_probe.position, m_featherPos) + glm::distance(m_featherPos, m_exitPos) : toExit;
+            const glm::vec2 target = viaFeather ? m_featherPos : m_exitPos;
+            a.bestDy = std::min(a.bestDy, std::abs(m_probe.position.y - target.y));
+            if (a.score < a.bestScore - 1e-4f) {
+                a.bestScore = a.score;
+                a.bestFrame = m_frame;
+            }
         }
     }
     if (m_exitFrame >= 0) {
-        if (m_config.goal == Goal::Exit || m_featherTaken) m_bestScore = 0.f;
+        m_track[0].bestScore = 0.f;
+        if (m_featherTaken) m_track[1].bestScore = 0.f;
         Finish(m_config.goal == Goal::Exit || m_featherTaken ? Outcome::Goal : Outcome::Exit);
         return;
     }
@@ -310,7 +341,7 @@ void StageSession::Probe() {
         return;
     }
     if (!m_config.replayFile.empty() && m_input && m_input->playbackFinished() &&
-        m_frame >= static_cast<int>(m_input->playbackFrame()) + m_config.limits.afterPlaybackFrames)
+        m_frame >= m_replayStart + static_cast<int>(m_input->playbackFrame()) + m_config.limits.afterPlaybackFrames)
         Finish(Outcome::Timeout);
 }
 

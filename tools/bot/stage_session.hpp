@@ -82,8 +82,13 @@ public:
     bool Enter(const SessionConfig& _config, std::string& _error);
     /// Loads the config's stage or scene (of the same kind and assets as OpenEngine's); no frame runs.
     bool LoadStage(const SessionConfig& _config, std::string& _error);
-    /// Starts the config's replay, if it has one, before the first frame.
+    /// Starts the config's replay, if it has one. Before the first frame it starts as `ozla --replay` starts it;
+    /// after frames without input (see PlayLead) it starts where it stands, as if it had played them: which
+    /// fails when the replay has input in those frames.
     bool StartReplay(std::string& _error);
+    /// Plays up to `_frames` frames without input (fewer if the run ends): the lead every run of the stage has
+    /// alike before its first input, whatever its goal, so runs can be forked after it.
+    void PlayLead(int _frames);
     /// Before the first frame: plays the loaded stage as `_config` says (goal, limits, replay), so runs of
     /// one stage can be forked from one load.
     void SetRun(const SessionConfig& _config);
@@ -105,11 +110,11 @@ public:
     int frame() const { return m_frame; }
     const HeroineProbe& probe() const { return m_probe; }
     /// Distance left to the goal (through the feather while it is still to be taken); lower is better.
-    float score() const { return m_score; }
-    float bestScore() const { return m_bestScore; }
+    float score() const { return m_track[GoalIndex()].score; }
+    float bestScore() const { return m_track[GoalIndex()].bestScore; }
     /// Closest she came to the height of her current target (the feather while it is to be taken, else the exit).
-    float bestHeightGap() const { return m_bestDy; }
-    int bestFrame() const { return m_bestFrame; }
+    float bestHeightGap() const { return m_track[GoalIndex()].bestDy; }
+    int bestFrame() const { return m_track[GoalIndex()].bestFrame; }
     /// Frame in which the exit was reached; -1 before.
     int exitFrame() const { return m_exitFrame; }
     /// First frame after which she was standing ready for her first tap; -1 before.
@@ -128,6 +133,7 @@ private:
     void FindStageObjects();
     bool ExitReached() const;
     void Finish(Outcome _outcome);
+    std::size_t GoalIndex() const { return m_config.goal == Goal::Feather ? 1 : 0; }
 
     SessionConfig m_config;
     std::unique_ptr<engine::Engine> m_engine;
@@ -162,10 +168,15 @@ private:
     bool m_featherTaken = false;
     int m_exitFrame = -1;
     int m_readyFrame = -1;
-    float m_score = 1e9f;
-    float m_bestScore = 1e9f;
-    float m_bestDy = 1e9f;
-    int m_bestFrame = 0;
+    // How close she came, for each goal (exit, feather): a lead played before the goal is known serves both.
+    struct Approach {
+        float score = 1e9f;
+        float bestScore = 1e9f;
+        float bestDy = 1e9f;
+        int bestFrame = 0;
+    };
+    Approach m_track[2];
+    int m_replayStart = 0;  // frame at which the replay was started
     // Headway: where she was when the stall clock last restarted.
     glm::vec2 m_anchor{0.f};
     int m_anchorFrame = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -169,4 +170,47 @@ TEST(BotRun, ABrokenSetupIsAnErrorNotAPass) {
     SessionConfig play = Course(assets, "BotCourse", Goal::Exit);
     play.replayFile = (assets.root() / "missing.replay").string();
     EXPECT_EQ(RunTrial(play, {}).result(), Outcome::Error);
+}
+
+// Runs of one course share its load and the frames before anyone's first input; each must still be exactly
+// the run a fresh process makes, whatever its goal, and a replay with input inside the shared lead is refused.
+TEST(BotRun, RunsForkedAfterTheirCommonLeadMatchFreshRuns) {
+    CourseAssets assets;
+    ozla_test::TempDir out;
+    const std::vector<Action> early{{40, ActionKind::Tap}, {70, ActionKind::Tap}, {95, ActionKind::Tap}};
+    const std::vector<Action> late{{64, ActionKind::Tap}, {90, ActionKind::Tap}};
+    const std::string earlyFile = out.File("early.replay"), lateFile = out.File("late.replay");
+    ASSERT_TRUE(BuildReplay(early, false, 400).Save(earlyFile));
+    ASSERT_TRUE(BuildReplay(late, false, 400).Save(lateFile));
+    std::vector<std::pair<SessionConfig, std::vector<Action>>> runs;
+    for (const Goal goal : {Goal::Exit, Goal::Feather})
+        for (const std::string& file : {earlyFile, lateFile}) {
+            SessionConfig c = Course(assets, "BotCourse", goal);
+            c.replayFile = file;
+            runs.emplace_back(c, std::vector<Action>{});
+        }
+    runs.emplace_back(Course(assets, "BotCourse", Goal::Feather), late);  // injected actions instead of a file
+    const std::vector<TrialRecord> shared = RunTrials(runs, 2);
+    ASSERT_EQ(shared.size(), runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const TrialRecord fresh = RunTrial(runs[i].first, runs[i].second);
+        EXPECT_NE(fresh.result(), Outcome::Error) << i;
+        EXPECT_EQ(std::memcmp(&fresh, &shared[i], sizeof fresh), 0) << "run " << i << ": fresh " << OutcomeName(fresh.result()) << " at frame "
+                                                                    << fresh.endFrame << ", shared " << OutcomeName(shared[i].result())
+                                                                    << " at frame " << shared[i].endFrame;
+    }
+
+    const auto refused = ParallelFor(1, 1, [&](int) {
+        auto* s = new StageSession();  // left to the child's exit
+        std::string why;
+        SessionConfig c = Course(assets, "BotCourse", Goal::Exit);
+        if (!s->Open(c, why)) return "cannot open: " + why;
+        s->PlayLead(50);
+        c.replayFile = earlyFile;  // its first tap is at frame 40
+        s->SetRun(c);
+        const bool started = s->StartReplay(why);
+        s->RemoveDataFolders();
+        return started ? std::string("started") : why;
+    });
+    EXPECT_NE(refused.front().find("has input before frame 50"), std::string::npos) << refused.front();
 }

@@ -144,23 +144,28 @@ bool StageSession::LoadStage(const SessionConfig& _config, std::string& _error) 
 }
 
 bool StageSession::StartReplay(std::string& _error) {
-    if (m_config.replayFile.empty()) return true;
+    if (m_config.replayFile.empty()) {
+        // A run of injected actions after a lead that played a replay: no playback of its own, as from the start.
+        if (m_frame > 0 && m_input->isPlaying()) m_input->StopPlayback();
+        return true;
+    }
     // Playback counts frames: before the first one it starts where `ozla --replay` starts it.
     if (m_frame == 0) {
         if (m_input->StartPlayback(m_config.replayFile)) return true;
         _error = "replay '" + m_config.replayFile + "' cannot be played";
         return false;
     }
-    // After a lead without input, the same replay less the frames already played: a playback that has no event
-    // to give changes nothing in a frame.
+    // After a lead, the rest of the same replay: its input before this frame must be what the lead played.
     const auto replay = engine::Replay::Load(m_config.replayFile);
     if (!replay) {
         _error = "replay '" + m_config.replayFile + "' cannot be played";
         return false;
     }
     const auto lead = static_cast<std::uint32_t>(m_frame);
-    if (!replay->events().empty() && replay->events().front().frame < lead) {
-        _error = "replay '" + m_config.replayFile + "' has input before frame " + std::to_string(m_frame);
+    const auto& events = replay->events();
+    const auto rest = std::find_if(events.begin(), events.end(), [&](const engine::ReplayEvent& _e) { return _e.frame >= lead; });
+    if (!std::equal(events.begin(), rest, m_leadEvents.begin(), m_leadEvents.end())) {
+        _error = "replay '" + m_config.replayFile + "' has other input than the lead before frame " + std::to_string(m_frame);
         return false;
     }
     const std::uint32_t frames = replay->frameCount();
@@ -168,16 +173,23 @@ bool StageSession::StartReplay(std::string& _error) {
         _error = "replay '" + m_config.replayFile + "' ends before frame " + std::to_string(m_frame);
         return false;
     }
-    engine::Replay rest;
-    rest.SetScreenSize(replay->screenWidth(), replay->screenHeight());
-    for (const auto& e : replay->events()) rest.Add(e.frame - lead, e.event);
-    rest.SetEndFrame(frames - lead);
+    engine::Replay after;
+    after.SetScreenSize(replay->screenWidth(), replay->screenHeight());
+    for (auto e = rest; e != events.end(); ++e) after.Add(e->frame - lead, e->event);
+    after.SetEndFrame(frames - lead);
     m_replayStart = m_frame;
-    m_input->StartPlayback(std::move(rest));
+    m_input->StartPlayback(std::move(after));
     return true;
 }
 
-void StageSession::PlayLead(int _frames) {
+void StageSession::PlayLead(const engine::Replay* _input, int _frames) {
+    if (m_frame != 0) return;
+    m_leadEvents.clear();
+    if (_input) {
+        for (const auto& e : _input->events())
+            if (static_cast<std::int64_t>(e.frame) < _frames) m_leadEvents.push_back(e);
+        m_input->StartPlayback(*_input);
+    }
     while (!m_finished && m_frame < _frames) Step();
 }
 
@@ -310,7 +322,8 @@ void StageSession::Probe() {
     if (m_exitFrame >= 0) {
         m_track[0].bestScore = 0.f;
         if (m_featherTaken) m_track[1].bestScore = 0.f;
-        Finish(m_config.goal == Goal::Exit || m_featherTaken ? Outcome::Goal : Outcome::Exit);
+        m_atExit = true;
+        Finish(outcome());
         return;
     }
     if (*m_dead) {

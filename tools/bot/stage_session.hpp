@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "bot_types.hpp"
+#include "engine/input/replay.hpp"
 #include "engine/core/object.hpp"
 
 namespace engine {
@@ -83,12 +84,13 @@ public:
     /// Loads the config's stage or scene (of the same kind and assets as OpenEngine's); no frame runs.
     bool LoadStage(const SessionConfig& _config, std::string& _error);
     /// Starts the config's replay, if it has one. Before the first frame it starts as `ozla --replay` starts it;
-    /// after frames without input (see PlayLead) it starts where it stands, as if it had played them: which
-    /// fails when the replay has input in those frames.
+    /// after a lead (see PlayLead) it goes on where the lead stands, as if it had played those frames itself:
+    /// which fails when its input in them is not the lead's.
     bool StartReplay(std::string& _error);
-    /// Plays up to `_frames` frames without input (fewer if the run ends): the lead every run of the stage has
-    /// alike before its first input, whatever its goal, so runs can be forked after it.
-    void PlayLead(int _frames);
+    /// Before the first frame: plays up to `_frames` frames (fewer if the run ends) with `_input` played from the
+    /// first frame as a replay (none: no input): the part several runs of the stage have alike, whatever their
+    /// goals, so they can be forked after it.
+    void PlayLead(const engine::Replay* _input, int _frames);
     /// Before the first frame: plays the loaded stage as `_config` says (goal, limits, replay), so runs of
     /// one stage can be forked from one load.
     void SetRun(const SessionConfig& _config);
@@ -105,7 +107,11 @@ public:
     void RemoveDataFolders();
 
     bool finished() const { return m_finished; }
-    Outcome outcome() const { return m_outcome; }
+    /// At the exit it depends on the goal (and the feather), so a run played once answers for either goal.
+    Outcome outcome() const {
+        if (!m_atExit) return m_outcome;
+        return m_config.goal == Goal::Exit || m_featherTaken ? Outcome::Goal : Outcome::Exit;
+    }
     /// Frames run so far; the next Step runs frame `frame()`.
     int frame() const { return m_frame; }
     const HeroineProbe& probe() const { return m_probe; }
@@ -156,6 +162,8 @@ private:
     int m_frame = 0;
     bool m_finished = false;
     Outcome m_outcome = Outcome::Timeout;
+    bool m_atExit = false;  // finished at the exit
+    std::vector<engine::ReplayEvent> m_leadEvents;  // the input a lead played
     HeroineProbe m_probe;
     engine::Ref<Player> m_player;
     bool m_seenPlayer = false;

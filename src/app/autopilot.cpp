@@ -46,23 +46,45 @@ bool HasChild(const Json& _ui, std::size_t _index, const std::string& _name) {
     return false;
 }
 
-// Whether something drawn later on the same canvas takes the rays at the element's centre (a panel in front of
-// another); a tap there would press that instead.
-bool Covered(const Json& _ui, std::size_t _index) {
+// Whether something drawn later on the same canvas takes the rays at `_at` (a panel in front of another); a tap
+// there would press that instead, and the selection does not go there. Elements under `_own` do not count.
+bool CoveredAt(const Json& _ui, std::size_t _index, float _x, float _y, const std::string& _own) {
     const Json& elements = _ui["elements"];
     const std::string path = elements[_index]["path"].get<std::string>();
     const std::string root = path.substr(0, path.find('/'));
-    const float x = elements[_index]["center"][0].get<float>(), y = elements[_index]["center"][1].get<float>();
     for (std::size_t i = _index + 1; i < elements.size(); ++i) {
         const Json& e = elements[i];
         const std::string other = e["path"].get<std::string>();
         if (other.compare(0, root.size() + 1, root + "/") != 0) break;  // the next canvas
-        if (other.compare(0, path.size() + 1, path + "/") == 0 || e["raycastTarget"] != Json(true)) continue;
+        if (other.compare(0, _own.size() + 1, _own + "/") == 0 || e["raycastTarget"] != Json(true)) continue;
         const Json& r = e["rect"];
         const float rx = r["x"].get<float>(), ry = r["y"].get<float>();
-        if (x >= rx && x <= rx + r["width"].get<float>() && y >= ry && y <= ry + r["height"].get<float>()) return true;
+        if (_x >= rx && _x <= rx + r["width"].get<float>() && _y >= ry && _y <= ry + r["height"].get<float>()) return true;
     }
     return false;
+}
+
+bool Covered(const Json& _ui, std::size_t _index) {
+    const Json& el = _ui["elements"][_index];
+    return CoveredAt(_ui, _index, el["center"][0].get<float>(), el["center"][1].get<float>(), el["path"].get<std::string>());
+}
+
+// For a button scrolled out of its scroll view, which keys still reach: whether the view's nearest point to it
+// is covered by something from outside the view (a panel in front), as the selection judges it.
+bool CoveredOutOfView(const Json& _ui, std::size_t _index) {
+    const Json& elements = _ui["elements"];
+    const Json& el = elements[_index];
+    const std::string path = el["path"].get<std::string>();
+    for (std::size_t i = _index; i-- > 0;) {
+        const std::string other = elements[i]["path"].get<std::string>();
+        if (path.compare(0, other.size() + 1, other + "/") != 0 || !other.ends_with("ScrollView")) continue;
+        const Json& r = elements[i]["rect"];
+        const float rx = r["x"].get<float>(), ry = r["y"].get<float>(), w = r["width"].get<float>(), h = r["height"].get<float>();
+        const float x = std::clamp(el["center"][0].get<float>(), rx + 0.5f, rx + w - 0.5f);
+        const float y = std::clamp(el["center"][1].get<float>(), ry + 0.5f, ry + h - 0.5f);
+        return CoveredAt(_ui, _index, x, y, other);
+    }
+    return Covered(_ui, _index);
 }
 
 // Whether a tap at the element's centre lands inside the screen and inside the scroll views it sits in.
@@ -82,6 +104,13 @@ bool InView(const Json& _ui, std::size_t _index) {
         if (ancestor && other.ends_with("ScrollView") && !inside(elements[i]["rect"])) return false;
     }
     return true;
+}
+
+// With nothing selected, Return still presses a button that takes the accept shortcut (a screen's only button).
+bool AcceptedByShortcut(const Json& _ui, const Json& _el) {
+    const Json& components = _el["components"];
+    return _ui["selected"].is_null() &&
+           std::find(components.begin(), components.end(), Json("MainMenuAcceptButtonController")) != components.end();
 }
 
 // A movement this long (pixels) makes a touch a swipe rather than a tap.
@@ -256,8 +285,9 @@ bool Autopilot::PressSomething(engine::Engine& _engine, int _frame) {
             if (!Glob(rule.press, el["path"].get<std::string>())) continue;
             if (rule.drag ? el["raycastTarget"] != Json(true) : !Pressable(el)) continue;
             if (!rule.without.empty() && HasChild(ui, i, rule.without)) continue;
-            // A covered button sits on a panel behind another: neither a tap nor the selection reaches it.
-            if (Covered(ui, i) || (touch && !InView(ui, i))) continue;
+            // A covered button sits on a panel behind another: neither a tap nor the selection reaches it. Keys
+            // reach a button scrolled out of sight (its view follows the selection) unless its view is covered.
+            if (touch ? Covered(ui, i) || !InView(ui, i) : InView(ui, i) ? Covered(ui, i) : CoveredOutOfView(ui, i)) continue;
             matches.push_back(&el);
         }
         if (matches.empty()) continue;
@@ -270,7 +300,7 @@ bool Autopilot::PressSomething(engine::Engine& _engine, int _frame) {
         if (_frame - m_candidateSince < m_plan.settleFrames) return true;
         if (rule.drag) Drag(*_engine.GetSystem<engine::InputSystem>(), *match, *rule.drag, _frame);
         else Press(*_engine.GetSystem<engine::InputSystem>(), *match, ui, _frame);
-        if (touch || ui["selected"] == (*match)["path"]) {
+        if (touch || ui["selected"] == (*match)["path"] || AcceptedByShortcut(ui, *match)) {
             if (rule.times > 0) --rule.times;
             ++rule.turn;
             m_lastRule = &rule;
@@ -314,7 +344,7 @@ void Autopilot::Press(engine::InputSystem& _input, const Json& _element, const J
     }
     // Keys only: move the selection towards the button, then accept it.
     engine::KeyCode key = engine::KeyCode::Return;
-    if (_ui["selected"] != _element["path"]) {
+    if (_ui["selected"] != _element["path"] && !AcceptedByShortcut(_ui, _element)) {
         key = engine::KeyCode::DownArrow;
         for (const Json& el : _ui["elements"]) {
             if (el["path"] != _ui["selected"]) continue;

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+
+#include <glm/common.hpp>
 
 #include "engine/core/entity.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/outline.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace engine {
 
@@ -82,6 +87,49 @@ void Selectable::Select() {
     es->SetSelectedGameObject(&entity());
 }
 
+namespace {
+
+bool IsSelfOrAncestor(const Entity* _candidate, const Entity& _of) {
+    for (const Transform* t = &_of.transform(); t; t = t->parent())
+        if (&t->entity() == _candidate) return true;
+    return false;
+}
+
+}  // namespace
+
+bool Selectable::IsUncovered() const {
+    const RectTransform* rt = rectTransform();
+    if (!rt) return true;
+    glm::vec2 at = rt->screenRect().center();
+    // Inside a scroll view the element may be scrolled out of sight: probe the nearest point of the view
+    // instead, where anything of the same view counts as its own.
+    const Entity* own = &entity();
+    bool clipped = false;
+    UiRect clip;
+    const Entity* view = nullptr;
+    for (const RectTransform* p = rt->parentRect(); p; p = p->parentRect()) {
+        const RectMask2D* mask = p->uiComponents().mask;
+        if (!mask || !mask->isActiveAndEnabled()) continue;
+        const UiRect r = p->screenRect();
+        if (!clipped) {
+            clip = r, view = &p->entity(), clipped = true;
+        } else {
+            const glm::vec2 lo = glm::max(clip.min(), r.min()), hi = glm::max(lo, glm::min(clip.max(), r.max()));
+            clip = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+        }
+    }
+    if (clipped && !clip.Contains(at)) {
+        // Half a pixel inside, so the probe lands in the view and not on its edge.
+        const glm::vec2 inset{std::min(0.5f, clip.width * 0.5f), std::min(0.5f, clip.height * 0.5f)};
+        at = glm::clamp(at, clip.min() + inset, clip.max() - inset);
+        own = view;
+    }
+    const Graphic* hit = UiSystem::Raycast(at);
+    if (!hit) return true;
+    const Entity& top = hit->entity();
+    return IsSelfOrAncestor(own, top) || IsSelfOrAncestor(&top, entity());
+}
+
 Selectable* Selectable::FindSelectable(glm::vec2 _dir) const {
     const float len = std::sqrt(_dir.x * _dir.x + _dir.y * _dir.y);
     if (len <= 0.f) return nullptr;
@@ -92,8 +140,7 @@ Selectable* Selectable::FindSelectable(glm::vec2 _dir) const {
     // Start from the edge this step leaves by, so neighbours beside a wide element still count.
     const glm::vec2 d = _dir / std::max(std::abs(_dir.x), std::abs(_dir.y));
     const glm::vec2 from = r.center() + r.size() * d * 0.5f;
-    float best = -std::numeric_limits<float>::infinity();
-    Selectable* pick = nullptr;
+    std::vector<std::pair<float, Selectable*>> ranked;
     for (Selectable* s : All()) {
         if (s == this || !s->IsInteractable() || s->m_Navigation == NavigationMode::None) continue;
         const RectTransform* srt = s->rectTransform();
@@ -101,10 +148,14 @@ Selectable* Selectable::FindSelectable(glm::vec2 _dir) const {
         const glm::vec2 v = srt->screenRect().center() - from;
         const float dot = _dir.x * v.x + _dir.y * v.y;
         if (dot <= 0.f) continue;
-        const float score = dot / (v.x * v.x + v.y * v.y);
-        if (score > best) best = score, pick = s;
+        ranked.emplace_back(dot / (v.x * v.x + v.y * v.y), s);
     }
-    return pick;
+    // Nearest first; a control that something else covers (a panel behind the one in front, a screen under a
+    // pop-up) cannot be reached, so the step goes on to the next one the user can see.
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& _a, const auto& _b) { return _a.first > _b.first; });
+    for (const auto& [score, s] : ranked)
+        if (s->IsUncovered()) return s;
+    return nullptr;
 }
 
 Selectable* Selectable::FindSelectableOnLeft() const {

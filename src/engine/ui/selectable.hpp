@@ -53,7 +53,11 @@ public:
 
     /// Makes this the event system's selection.
     void Select();
-    /// The selectable that navigation in `_dir` (a unit vector on screen) reaches from here; null when none.
+    /// Nothing drawn over this control takes the pointer at its centre (for a control scrolled out of its view:
+    /// at the nearest point of the view, nothing from outside the view); navigation skips covered controls.
+    bool IsUncovered() const;
+    /// The nearest uncovered selectable that navigation in `_dir` (a unit vector on screen) reaches from here;
+    /// null when none.
     Selectable* FindSelectable(glm::vec2 _dir) const;
     virtual Selectable* FindSelectableOnLeft() const;
     virtual Selectable* FindSelectableOnRight() const;

@@ -419,6 +419,13 @@ bool AutoSaveController::UpdateStageUnlockInfo(int _idworld, int _idstage, bool 
     return Finish(_saveFile);
 }
 
+bool AutoSaveController::UnlockStageKeepingMark(int _idworld, int _idstage, bool _saveFile) {
+    Stage* s = FindStage(_idworld, _idstage);
+    if (!s) return false;
+    s->unlock = true;
+    return Finish(_saveFile);
+}
+
 bool AutoSaveController::UpdateStagePassedInfo(int _idworld, int _idstage, bool _value, bool _saveFile) {
     Stage* s = FindStage(_idworld, _idstage);
     if (!s) return false;

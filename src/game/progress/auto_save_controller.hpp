@@ -83,6 +83,9 @@ public:
     bool GetStageCollectableInfo(int _idworld, int _idstage) const;
     /// Unlocks; the first unlock of a stage makes it the last-unlocked mark.
     bool UpdateStageUnlockInfo(int _idworld, int _idstage, bool _value, bool _saveFile);
+    /// Unlocks a stage that a screen opens by itself rather than play reaching it (the first extra stage of each
+    /// world); the last-unlocked mark stays where the player's progress put it.
+    bool UnlockStageKeepingMark(int _idworld, int _idstage, bool _saveFile);
     bool UpdateStagePassedInfo(int _idworld, int _idstage, bool _value, bool _saveFile);
     /// Records the feather; counts it once for its kind of world. False when it was already recorded.
     bool UpdateStageCollectableInfo(int _idworld, int _idstage, bool _value, bool _saveFile);

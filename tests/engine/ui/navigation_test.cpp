@@ -1,7 +1,9 @@
 #include "engine/core/entity.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/outline.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "ui_fixture.hpp"
@@ -153,4 +155,60 @@ TEST_F(NavigationTest, ASelectedSliderStepsWithLeftAndRight) {
     Frame();
     EXPECT_GE(s->value(), 14.f);
     EXPECT_LE(s->value(), 17.f);
+}
+
+// Two panels in the same place, one in front: the arrows stay on the front one, down into its scroll view too
+// (a row scrolled out of sight is reached, as its view follows the selection), and a pop-up above keeps the
+// selection on itself.
+TEST_F(NavigationTest, CoveredControlsAreSkippedAndAScrolledOutRowOfTheFrontPanelIsReached) {
+    m_left->entity().SetActive(false);
+    m_right->entity().SetActive(false);
+    auto panel = [&](const std::string& _name) {
+        Entity* p = MakeUi(_name, m_canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 800}});
+        p->AddComponent<Image>();
+        Entity* view = MakeUi(_name + "View", p, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -250}, {1000, 200}});
+        view->AddComponent<Image>();
+        view->AddComponent<RectMask2D>();
+        return std::pair{p, view};
+    };
+    auto button = [&](const std::string& _name, Entity* _parent, glm::vec2 _pos) {
+        Entity* e = MakeUi(_name, _parent, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, _pos, {200, 100}});
+        e->AddComponent<Image>();
+        return e->AddComponent<Button>();
+    };
+    // Made first, so on a tie in distance the back panel's controls would come first.
+    auto [back, backView] = panel("Back");
+    button("BackMiddle", back, {0, 0});
+    button("BackRow", backView, {-300, -200});
+    auto [front, frontView] = panel("Front");
+    Button* a = button("FrontA", front, {-300, 0});
+    Button* b = button("FrontB", front, {300, 0});
+    Button* row = button("FrontRow", frontView, {-300, -200});
+    // A bar over the place the rows scroll out to; it covers the row's centre but not its view.
+    MakeUi("Footer", m_canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -450}, {1920, 180}})->AddComponent<Image>();
+    Frame();
+
+    a->Select();
+    Key(KeyCode::RightArrow);
+    EXPECT_EQ(m_events->currentSelectedGameObject(), &b->entity()) << "past the nearer button of the panel behind";
+    Key(KeyCode::LeftArrow);
+    Key(KeyCode::DownArrow);
+    EXPECT_EQ(m_events->currentSelectedGameObject(), &row->entity()) << "the front view's row, not the one behind it";
+    Key(KeyCode::UpArrow);
+    EXPECT_EQ(m_events->currentSelectedGameObject(), &a->entity());
+
+    Entity* top = MakeCanvas(0.f, "PopUpCanvas");
+    top->GetComponent<Canvas>()->SetSortingOrder(10);
+    MakeUi("Dim", top, {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0, 0}, {0, 0}})->AddComponent<Image>();
+    Button* play = button("Play", top, {0, 300});
+    Frame();
+    play->Select();
+    for (KeyCode k : {KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow}) {
+        Key(k);
+        EXPECT_EQ(m_events->currentSelectedGameObject(), &play->entity()) << "nothing under the pop-up is reached";
+    }
+    top->SetActive(false);
+    a->Select();
+    Key(KeyCode::RightArrow);
+    EXPECT_EQ(m_events->currentSelectedGameObject(), &b->entity()) << "the pop-up gone, the panel navigates again";
 }

@@ -135,6 +135,11 @@ TEST_F(StoreTest, UnlockMovesTheLastUnlockedMarkOnlyTheFirstTime) {
     EXPECT_EQ(s.store.GetLastWorld(), 0);
     EXPECT_EQ(s.store.GetLastStage(), 0);
     EXPECT_TRUE(s.store.GetStageUnlockInfo(1, 2));
+    // A stage a screen opens by itself leaves the mark alone.
+    ASSERT_TRUE(s.store.UnlockStageKeepingMark(2, 1, false));
+    EXPECT_TRUE(s.store.GetStageUnlockInfo(2, 1));
+    EXPECT_EQ(s.store.GetLastWorld(), 0);
+    EXPECT_EQ(s.store.GetLastStage(), 0);
 }
 
 TEST_F(StoreTest, IndicesOutsideTheRecordAnswerFalseAndChangeNothing) {
@@ -142,6 +147,7 @@ TEST_F(StoreTest, IndicesOutsideTheRecordAnswerFalseAndChangeNothing) {
     for (auto [w, st] : {std::pair{-1, 0}, {3, 0}, {0, 2}, {1, -1}, {2, 5}, {1000000, 1000000}}) {
         SCOPED_TRACE(std::to_string(w) + "," + std::to_string(st));
         EXPECT_FALSE(s.store.UpdateStageUnlockInfo(w, st, true, true));
+        EXPECT_FALSE(s.store.UnlockStageKeepingMark(w, st, true));
         EXPECT_FALSE(s.store.UpdateStagePassedInfo(w, st, true, true));
         EXPECT_FALSE(s.store.UpdateStageCollectableInfo(w, st, true, true));
         EXPECT_FALSE(s.store.GetStageUnlockInfo(w, st));

@@ -15,6 +15,51 @@ INITIAL_FEATHERS = 5
 FEATHERS_FACTOR = 10
 GROUP_SIZE = (1240, 200)
 BUTTON = (150, 160)
+BUTTON_ANIMATOR = "animators/extra_button.json"
+CLIPS = "animators/clips/"
+
+
+def button_animator():
+    """An open stage not passed yet greets the player with a bounce when the screen opens ("Animate"); the selected
+    stage rises and stays raised ("Selected"), and sinks back when the selection leaves; a press squashes it
+    ("Pressed"). Only the moves write the button's scale: the resting states have no clip, so a still screen lays
+    out nothing."""
+    return {
+        "parameters": [{"name": "Animate", "type": "trigger"}, {"name": "Selected", "type": "bool"},
+                       {"name": "Pressed", "type": "trigger"}],
+        "defaultState": "Rest",
+        "states": [{"name": "Rest"},
+                   {"name": "Bounce", "clip": CLIPS + "extra_button_bounce.json"},
+                   {"name": "Raise", "clip": CLIPS + "extra_button_raise.json"},
+                   {"name": "Raised"},
+                   {"name": "Lower", "clip": CLIPS + "extra_button_lower.json"},
+                   {"name": "Press", "clip": CLIPS + "extra_button_press.json"}],
+        "transitions": [
+            {"from": "AnyState", "to": "Press", "conditions": [{"param": "Pressed"}]},
+            {"from": "Rest", "to": "Raise", "conditions": [{"param": "Selected"}]},
+            {"from": "Rest", "to": "Bounce", "conditions": [{"param": "Animate"}]},
+            {"from": "Bounce", "to": "Raise", "conditions": [{"param": "Selected"}]},
+            {"from": "Bounce", "to": "Rest", "exitTime": 1},
+            {"from": "Raise", "to": "Lower", "conditions": [{"param": "Selected", "equals": False}]},
+            {"from": "Raise", "to": "Raised", "exitTime": 1},
+            {"from": "Raised", "to": "Lower", "conditions": [{"param": "Selected", "equals": False}]},
+            {"from": "Lower", "to": "Raise", "conditions": [{"param": "Selected"}]},
+            {"from": "Lower", "to": "Rest", "exitTime": 1},
+            {"from": "Press", "to": "Raised", "exitTime": 1, "conditions": [{"param": "Selected"}]},
+            {"from": "Press", "to": "Lower", "exitTime": 1, "conditions": [{"param": "Selected", "equals": False}]}]}
+
+
+def scale(keys):
+    return {"loop": False, "curves": {"scale.x": keys, "scale.y": keys}}
+
+
+RAISED = 1.12
+BUTTON_CLIPS = {
+    "extra_button_bounce.json": scale([[0, 1], [0.18, 1.08], [0.4, 1]]),
+    "extra_button_raise.json": scale([[0, 1], [0.12, RAISED]]),
+    "extra_button_lower.json": scale([[0, RAISED], [0.12, 1]]),
+    "extra_button_press.json": scale([[0, RAISED], [0.08, 0.9], [0.22, RAISED]]),
+}
 
 
 def stage_button_template():
@@ -26,6 +71,7 @@ def stage_button_template():
             {"type": "Image", "fields": {"m_Sprite": {"sprite": UI + "extra_button_locked"}, "m_PreserveAspect": True}},
             {"type": "Button", "fields": dict(BUTTON_COLOURS, m_TargetGraphic=comp(1, "Image"),
                                               m_OnClick=[call(comp(1, "DeruzeBoxButtonController"), "LoadPopUp")])},
+            {"type": "Animator", "fields": {"m_Controller": {"controller": BUTTON_ANIMATOR}}},
             {"type": "DeruzeBoxButtonController", "fields": {
                 "m_buttonEasySprite": {"sprite": UI + "extra_button_easy"},
                 "m_buttonMiddleSprite": {"sprite": UI + "extra_button_middle"},
@@ -41,8 +87,10 @@ def stage_button_template():
         {"id": 3, "name": "Feather", "parent": 1, "active": False, "components": [
             rect((50, -56), (56, 56)),
             {"type": "Image", "fields": {"m_Sprite": {"sprite": UI + "hud_feather"}, "m_RaycastTarget": False}}]},
-        {"id": 4, "name": "Selector", "parent": 1, "components": [
-            rect((0, 0), (180, 180)),
+        # The ring around the selected stage with keys or a pad (the controller shows it); as big against the
+        # button as the map's ring against its points.
+        {"id": 4, "name": "Selector", "parent": 1, "active": False, "components": [
+            rect((0, 0), (240, 240)),
             {"type": "Image", "fields": {"m_Sprite": {"sprite": UI + "selector_ring"}, "m_RaycastTarget": False}}]},
     ]}
 
@@ -118,7 +166,7 @@ def cajon_sastre():
             {"type": "RectMask2D"}])
         content = s.add("Content", view, components=[
             rect(size=(GROUP_SIZE[0], 100), anchor=(0.5, 1), pivot=(0.5, 1)),
-            {"type": "VerticalLayoutGroup", "fields": {"m_Padding": [0, 0, 20, 20], "m_Spacing": 0, "m_ChildAlignment": "UpperCenter",
+            {"type": "VerticalLayoutGroup", "fields": {"m_Padding": [0, 0, 36, 36], "m_Spacing": 0, "m_ChildAlignment": "UpperCenter",
                                                         "m_ChildControlWidth": False, "m_ChildControlHeight": False,
                                                         "m_ChildForceExpandWidth": False, "m_ChildForceExpandHeight": False}},
             {"type": "ContentSizeFitter", "fields": {"m_VerticalFit": "PreferredSize"}},
@@ -158,4 +206,6 @@ def build():
         os.path.join(TEMPLATES, "extras", "stage_button.json"): stage_button_template(),
         os.path.join(TEMPLATES, "extras", "group_panel.json"): group_template(),
         os.path.join(SCENES, "CajonSastre.scene.json"): cajon_sastre(),
+        os.path.join("assets", BUTTON_ANIMATOR): button_animator(),
+        **{os.path.join("assets", CLIPS, name): clip for name, clip in BUTTON_CLIPS.items()},
     }

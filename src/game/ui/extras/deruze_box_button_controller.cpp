@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/entity.hpp"
+#include "engine/platform/screen.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -13,7 +14,23 @@
 namespace ozla {
 
 void DeruzeBoxButtonController::Start() {
-    if (engine::Entity* selector = m_Selector.get()) selector->SetActive(false);
+    // The opening selection may have come before this button's first frame.
+    if (engine::Entity* selector = m_Selector.get()) selector->SetActive(m_selected && !engine::Application::isTouchUi());
+}
+
+void DeruzeBoxButtonController::OnSelect(engine::BaseEventData*) { ShowSelected(true); }
+
+void DeruzeBoxButtonController::OnDeselect(engine::BaseEventData*) { ShowSelected(false); }
+
+void DeruzeBoxButtonController::ShowSelected(bool _selected) {
+    m_selected = _selected;
+    // The ring is for keys and pads, as on the map; a touch needs no marker of where it is.
+    if (engine::Entity* selector = m_Selector.get()) selector->SetActive(_selected && !engine::Application::isTouchUi());
+    engine::Animator* animator = entity().GetComponent<engine::Animator>();
+    if (!animator) return;
+    animator->SetBool("Selected", _selected);
+    // A greeting bounce not played yet would come after the button sinks back; it is stale by then.
+    if (_selected) animator->ResetTrigger("Animate");
 }
 
 void DeruzeBoxButtonController::SetValues(bool _isUnlock, bool _selectable, bool _isPassed, bool _isCollectableObtained, int _world,
@@ -26,10 +43,11 @@ void DeruzeBoxButtonController::SetValues(bool _isUnlock, bool _selectable, bool
     m_difficulty = _difficulty;
     m_popup = _popup;
     // The first stage of every extra-stage world opens as soon as its button is built. The selectable flag is
-    // decided after that, so a first visit can rest the selection on it.
+    // decided after that, so a first visit can rest the selection on it. Building a screen is no progress: the
+    // save's last-unlocked mark (what the main menu's Continue and the map go by) stays on the story.
     if (_stage == 0 && !m_isUnlock) {
         m_isUnlock = true;
-        AutoSaveController::SharedInstance().UpdateStageUnlockInfo(_world, 0, true, true);
+        AutoSaveController::SharedInstance().UnlockStageKeepingMark(_world, 0, true);
     }
     m_Selectable = m_isUnlock && _selectable;
 
@@ -60,6 +78,7 @@ void DeruzeBoxButtonController::SetValues(bool _isUnlock, bool _selectable, bool
 void DeruzeBoxButtonController::LoadPopUp() {
     MapPopUpController* popup = m_popup.get();
     if (!popup || !m_Selectable) return;
+    if (engine::Animator* animator = entity().GetComponent<engine::Animator>()) animator->SetTrigger("Pressed");
     popup->SetValues(m_world, m_stage);
     popup->ShowPopUp(true);
 }

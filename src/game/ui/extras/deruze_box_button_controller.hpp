@@ -2,6 +2,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object.hpp"
 #include "engine/render/sprite_ref.hpp"
+#include "engine/ui/event_handlers.hpp"
 #include "game/shared/shared_types.hpp"
 
 namespace engine {
@@ -15,8 +16,8 @@ namespace ozla {
 class MapPopUpController;
 
 /// One extra-stage button: its number, its difficulty's colour when unlocked, its feather once passed; a tap
-/// opens the stage pop-up.
-class DeruzeBoxButtonController : public engine::Behaviour {
+/// opens the stage pop-up. Selected, it rises and stays raised, with its ring when keys or a pad drive the menus.
+class DeruzeBoxButtonController : public engine::Behaviour, public engine::ISelectHandler, public engine::IDeselectHandler {
 public:
     engine::SpriteRef m_buttonEasySprite;
     engine::SpriteRef m_buttonMiddleSprite;
@@ -48,6 +49,12 @@ public:
     void LoadPopUp();
 
     void Start() override;
+    void OnSelect(engine::BaseEventData* _e) override;
+    void OnDeselect(engine::BaseEventData* _e) override;
+
+private:
+    void ShowSelected(bool _selected);
+    bool m_selected = false;
 };
 
 }  // namespace ozla

@@ -18,6 +18,8 @@ namespace ozla {
 
 namespace {
 constexpr int kGroupSize = 5;
+// Canvas units the selector ring reaches beyond a row.
+constexpr float kRingMargin = 18.f;
 }
 
 void DeruzeBoxScrollViewController::Start() { Build(); }
@@ -74,15 +76,22 @@ void DeruzeBoxScrollViewController::ScrollToShow(const engine::Entity& _button) 
     engine::ScrollRect* scroll = m_scrollRect.get();
     engine::RectTransform* content = scroll ? scroll->content() : nullptr;
     engine::RectTransform* view = scroll ? scroll->viewport() : nullptr;
-    const engine::RectTransform* button = _button.GetComponent<engine::RectTransform>();
+    // The button's whole row comes into view: its margin leaves room for the raised, selected button.
+    const DeruzeBoxButtonController* controller = _button.GetComponent<DeruzeBoxButtonController>();
+    const DeruzeBoxGroupStagesPanel* group = controller ? controller->GetComponentInParent<DeruzeBoxGroupStagesPanel>() : nullptr;
+    const engine::RectTransform* button = group ? group->entity().GetComponent<engine::RectTransform>() : _button.GetComponent<engine::RectTransform>();
     if (!content || !view || !button) return;
-    const engine::UiRect b = button->screenRect(), v = view->screenRect(), c = content->screenRect();
+    const engine::UiRect v = view->screenRect(), c = content->screenRect();
     const float range = c.height - v.height;
     if (range <= 0.f) return;
+    // A little beyond the row too, for the selector ring around the raised button.
+    const float margin = kRingMargin * button->screenScale().y;
+    const engine::UiRect row = button->screenRect();
+    const float top = row.max().y + margin, bottom = row.min().y - margin;
     // Screen y grows upwards, and so does the normalised position: a button above the view needs a higher one.
     float shift = 0.f;
-    if (b.max().y > v.max().y) shift = b.max().y - v.max().y;
-    else if (b.min().y < v.min().y) shift = b.min().y - v.min().y;
+    if (top > v.max().y) shift = top - v.max().y;
+    else if (bottom < v.min().y) shift = bottom - v.min().y;
     if (shift == 0.f) return;
     scroll->SetVerticalNormalizedPosition(std::clamp(scroll->verticalNormalizedPosition() + shift / range, 0.f, 1.f));
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../menu_fixture.hpp"
+#include "engine/anim/animator.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
@@ -18,6 +19,7 @@
 #include "game/ui/extras/deruze_box_difficulty_controller.hpp"
 #include "game/ui/extras/deruze_box_group_stages_panel.hpp"
 #include "game/ui/extras/deruze_box_scroll_view_controller.hpp"
+#include "game/ui/map/map_pop_up_controller.hpp"
 
 using namespace engine;
 using namespace ozla;
@@ -95,6 +97,27 @@ TEST(ExtraStages, GroupsOpenByTheSharedExtraFeathersAndAFirstVisitUnlocksEachWor
         for (int w = kEasyWorld; w < kEasyWorld + 3; ++w)
             for (int s = 0; s < 30; ++s) EXPECT_EQ(AutoSaveController::SharedInstance().GetStageUnlockInfo(w, s), s == 0) << w << "/" << s;
     }
+}
+
+TEST(ExtraStages, AFirstVisitLeavesTheLastUnlockedMarkOnTheStory) {
+    menu_test::MenuGame game;
+    AutoSaveController& save = AutoSaveController::SharedInstance();
+    Seed(0);
+    GameManager record = save.gameManager();
+    record.id_last_world = 13;  // the last story world's last stage, reached by play
+    record.id_last_stage = 7;
+    save.ReplaceRecord(record);
+    Open(game, -1, -1);
+    ASSERT_TRUE(save.GetStageUnlockInfo(kEasyWorld + 2, 0)) << "the screen opened the first stages";
+    // What was written says so too: read the file back.
+    ASSERT_TRUE(save.LoadAutoSaveFile(true));
+    EXPECT_TRUE(save.GetStageUnlockInfo(kEasyWorld, 0));
+    EXPECT_EQ(save.GetLastWorld(), 13);
+    EXPECT_EQ(save.GetLastStage(), 7);
+    // Play moves it: an extra stage passed unlocks the next one.
+    ASSERT_TRUE(save.UpdateStageUnlockInfo(kEasyWorld, 1, true, false));
+    EXPECT_EQ(save.GetLastWorld(), kEasyWorld);
+    EXPECT_EQ(save.GetLastStage(), 1);
 }
 
 TEST(ExtraStages, TheScrollViewOpensOnTheNearestSelectableStageAtOrBelowTheLastOne) {
@@ -256,4 +279,52 @@ TEST(ExtraStages, KeysMovingTheSelectionDownAndUpKeepTheSelectedStageInView) {
         EXPECT_TRUE(inView()) << "up #" << i + 1;
     }
     EXPECT_GT(ScrollPosition(easy), 0.9f) << "back near the top";
+}
+
+// The selected stage rises and stays raised and, with keys or a pad, wears the ring; it sinks back when the
+// selection leaves; an open stage not passed greets with a bounce; a press squashes the button before the pop-up.
+// At rest nothing writes a button's scale, so a still screen lays out nothing.
+TEST(ExtraStages, TheSelectedStageStandsRaisedWithItsRingAndAPressPlaysOnTheButton) {
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "keys");
+        menu_test::MenuGame game(touch);
+        Seed(0, 2, 1, {14});  // easy stage 1 passed, stage 2 open
+        Scenes::sharedInstance->m_ActualWorldIndex = 0;
+        Scenes::sharedInstance->m_LastDeruzeLevel = -1;
+        ASSERT_TRUE(game.engine().scenes().LoadScene("CajonSastre"));
+        game.Run(3);
+        DeruzeBoxScrollViewController* easy = Panel(game, 0);
+        DeruzeBoxButtonController* passed = easy->GetButton(0, 0);
+        DeruzeBoxButtonController* open = easy->GetButton(0, 1);
+        auto state = [](DeruzeBoxButtonController* _b) { return _b->entity().GetComponent<Animator>()->GetCurrentStateInfo().name; };
+        auto scale = [](DeruzeBoxButtonController* _b) { return _b->entity().transform().localScale().x; };
+        auto ring = [](DeruzeBoxButtonController* _b) { return _b->m_Selector->activeSelf(); };
+        EXPECT_EQ(state(open), "Bounce");
+        EXPECT_EQ(state(easy->GetButton(0, 2)), "Rest") << "a locked stage";
+        game.Run(40);
+        ASSERT_EQ(EventSystem::current()->currentSelectedGameObject(), &passed->entity());
+        EXPECT_EQ(state(passed), "Raised");
+        EXPECT_NEAR(scale(passed), 1.12f, 1e-3f);
+        EXPECT_EQ(ring(passed), !touch);
+        EXPECT_EQ(state(open), "Rest");
+        EXPECT_NEAR(scale(open), 1.f, 1e-3f);
+        EXPECT_FALSE(ring(open));
+
+        game.Key(KeyCode::RightArrow);
+        game.Run(20);
+        EXPECT_EQ(state(open), "Raised");
+        EXPECT_EQ(ring(open), !touch);
+        EXPECT_EQ(state(passed), "Rest");
+        EXPECT_NEAR(scale(passed), 1.f, 1e-3f) << "sunk back";
+        EXPECT_FALSE(ring(passed));
+
+        game.Key(KeyCode::LeftArrow);
+        game.Key(KeyCode::Return);
+        EXPECT_EQ(state(passed), "Press");
+        game.Run(30);
+        EXPECT_TRUE(passed->m_popup->entity().activeSelf());
+        EXPECT_EQ(state(passed), "Rest") << "the pop-up took the selection";
+        EXPECT_NEAR(scale(passed), 1.f, 1e-3f);
+        EXPECT_FALSE(ring(passed));
+    }
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +30,15 @@
 namespace {
 
 constexpr int kForestWorld = 8;  // a stage whose background has all four layers
+constexpr int kHillsWorld = 1;   // the first story world: an unlit background, kept as one picture
+
+// CPU time of the whole process (the rasteriser's threads included), in ms: what a frame costs in work, which a
+// busy machine stretches far less than the wall time.
+double ProcessCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
 
 std::string AssetDir() {
     if (const char* a = std::getenv("OZLA_ASSETS")) return a;
@@ -105,17 +115,23 @@ struct Game {
     bool Enter(int _world, int _stage) { return ozla::Scenes::sharedInstance->LoadWorld(_world, _stage); }
 };
 
-void BM_StageFrame(benchmark::State& _state) {
-    Game g(int(_state.range(0)), int(_state.range(1)));
-    if (!g.ok || !g.Enter(kForestWorld, 0)) {
-        _state.SkipWithError("the forest world's first stage did not load");
+void RunStageFrame(benchmark::State& _state, int _w, int _h, int _world) {
+    Game g(_w, _h);
+    if (!g.ok || !g.Enter(_world, 0)) {
+        _state.SkipWithError("the world's first stage did not load");
         return;
     }
     g.engine->RunFrames(30);  // the heroine's intro, caches warm
+    const double cpu0 = ProcessCpuMs();
     for (auto _ : _state) g.engine->RunFrames(1);  // offscreen frames are finished frames
+    _state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / double(std::max<benchmark::IterationCount>(1, _state.iterations()));
     _state.counters["drawCalls"] = g.render->stats().drawCalls;
     _state.counters["sprites"] = g.render->stats().sprites;
 }
+
+void BM_StageFrame(benchmark::State& _state) { RunStageFrame(_state, int(_state.range(0)), int(_state.range(1)), kForestWorld); }
+// The hills: no lights, so the backdrop's camera keeps its picture and a running frame only copies it.
+void BM_HillsStageFrame(benchmark::State& _state) { RunStageFrame(_state, 1920, 1080, kHillsWorld); }
 
 // Entering a stage through the scene flow (world background and stage loaded, managers kept) up to its first
 // finished frame. "first_time": no texture decoded yet, as on the first visit of a world; "next_stage": the
@@ -147,17 +163,19 @@ void BM_EnterStage(benchmark::State& _state) {
 }
 
 // Entering a stage the way the game does it, behind the main menu's sweep: the figure is the frame in which the
-// stage comes in, up to its first finished picture (to hold against a running stage's frame). "first_time": the
+// stage comes in, up to its first finished picture (to hold against a running stage's frame; `cpu_ms` holds the
+// process's CPU time for that frame against BM_StageFrame's). "first_time": the
 // world's images not decoded yet when the sweep starts; "kept": the same stage again, its images kept.
-void BM_EnterStageCovered(benchmark::State& _state) {
-    const bool firstTime = _state.range(0) == 0;
+void RunEnterStageCovered(benchmark::State& _state, int _world, bool _firstTime) {
+    const bool firstTime = _firstTime;
     Game g(1920, 1080);
     if (!g.ok) {
         _state.SkipWithError("the game did not start");
         return;
     }
-    const ozla::WorldInfo* world = ozla::Scenes::sharedInstance->GetWorld(kForestWorld);
+    const ozla::WorldInfo* world = ozla::Scenes::sharedInstance->GetWorld(_world);
     const int stageIndex = world ? world->initialScene() : -1;
+    double cpuMs = 0.0;
     for (auto _ : _state) {
         _state.PauseTiming();
         if (!g.engine->scenes().LoadScene("MainMenu") || !ozla::DissolvePanelController::sharedInstance) {
@@ -166,12 +184,16 @@ void BM_EnterStageCovered(benchmark::State& _state) {
         }
         if (firstTime) engine::TextureCache::Clear();
         g.engine->RunFrames(3);  // the menu's own images decoded
-        ozla::DissolvePanelController::LoadWorldCovered(kForestWorld, 0, {}, false);
+        ozla::DissolvePanelController::LoadWorldCovered(_world, 0, {}, false);
         double entry = -1.0;
         for (int frames = 0; entry < 0.0 && frames < 600; ++frames) {
             const auto t0 = std::chrono::steady_clock::now();
+            const double cpu0 = ProcessCpuMs();
             g.engine->RunFrames(1);
-            if (g.engine->scenes().GetSceneByBuildIndex(stageIndex)) entry = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (g.engine->scenes().GetSceneByBuildIndex(stageIndex)) {
+                entry = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                cpuMs += ProcessCpuMs() - cpu0;
+            }
         }
         _state.ResumeTiming();
         if (entry < 0.0) {
@@ -180,8 +202,13 @@ void BM_EnterStageCovered(benchmark::State& _state) {
         }
         _state.SetIterationTime(entry);
     }
+    _state.counters["cpu_ms"] = cpuMs / double(std::max<benchmark::IterationCount>(1, _state.iterations()));
     _state.SetLabel(firstTime ? "first_time" : "kept");
 }
+
+void BM_EnterStageCovered(benchmark::State& _state) { RunEnterStageCovered(_state, kForestWorld, _state.range(0) == 0); }
+// The first visit of an unlit world draws its kept backdrop picture in the frame the stage comes in.
+void BM_HillsEnterStageCovered(benchmark::State& _state) { RunEnterStageCovered(_state, kHillsWorld, _state.range(0) == 0); }
 
 }  // namespace
 
@@ -190,3 +217,5 @@ BENCHMARK(BM_SdlRendererFourLayers)->Args({1920, 1080})->Args({960, 540})->Unit(
 BENCHMARK(BM_StageFrame)->Args({1920, 1080})->Args({960, 540})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EnterStage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);
 BENCHMARK(BM_EnterStageCovered)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_HillsStageFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HillsEnterStageCovered)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

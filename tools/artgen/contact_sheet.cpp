@@ -94,23 +94,51 @@ bool ReadJson(const std::string& _path, nlohmann::ordered_json& _out) {
     return !_out.is_discarded() && _out.is_object();
 }
 
+// The atlas's textures: its one "texture", or each of its "textures" pages. False when one cannot be read.
+bool AtlasPages(const std::string& _dir, const nlohmann::ordered_json& _j, std::vector<Canvas>& _out) {
+    std::vector<std::string> files;
+    if (const auto tex = _j.find("texture"); tex != _j.end() && tex->is_string()) files.push_back(tex->get<std::string>());
+    if (const auto texs = _j.find("textures"); texs != _j.end() && texs->is_array())
+        for (const auto& t : *texs)
+            if (t.is_string()) files.push_back(t.get<std::string>());
+    if (files.empty()) return false;
+    for (const std::string& f : files) {
+        Canvas page(0, 0);
+        if (!Canvas::LoadPng(_dir + "/" + f, page)) return false;
+        _out.push_back(std::move(page));
+    }
+    return true;
+}
+
+// The sprite's pixels on its page; an empty canvas when its rect or page is not there.
+Canvas AtlasFrame(const std::vector<Canvas>& _pages, const nlohmann::ordered_json& _s) {
+    if (!_s.is_object()) return Canvas(0, 0);
+    const auto r = _s.value("rect", nlohmann::ordered_json::array());
+    const auto page = _s.value("page", nlohmann::ordered_json(0));
+    if (!r.is_array() || r.size() != 4 || !std::all_of(r.begin(), r.end(), [](const auto& _v) { return _v.is_number(); }) || !page.is_number_unsigned() ||
+        page.get<std::size_t>() >= _pages.size())
+        return Canvas(0, 0);
+    const Canvas& sheet = _pages[page.get<std::size_t>()];
+    const int x = r[0].get<int>(), y = r[1].get<int>(), w = r[2].get<int>(), h = r[3].get<int>();
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > sheet.width() || y + h > sheet.height()) return Canvas(0, 0);
+    return Crop(sheet, x, y, w, h);
+}
+
 bool AtlasSection(const std::string& _dir, const std::string& _file, const nlohmann::ordered_json& _j, Section& _out) {
-    const auto tex = _j.find("texture");
     const auto sprites = _j.find("sprites");
-    if (tex == _j.end() || !tex->is_string() || sprites == _j.end() || !sprites->is_object()) return false;
-    Canvas sheet(0, 0);
-    if (!Canvas::LoadPng(_dir + "/" + tex->get<std::string>(), sheet)) {
+    if ((!_j.contains("texture") && !_j.contains("textures")) || sprites == _j.end() || !sprites->is_object()) return false;
+    std::vector<Canvas> pages;
+    if (!AtlasPages(_dir, _j, pages)) {
         std::fprintf(stderr, "ozla-artgen: contact sheet skips %s: cannot read its texture\n", _file.c_str());
         return false;
     }
-    _out.title = _file + "  (" + std::to_string(sprites->size()) + " sprites on " + std::to_string(sheet.width()) + "x" +
-                 std::to_string(sheet.height()) + ")";
+    std::string sizes;
+    for (const Canvas& p : pages) sizes += (sizes.empty() ? "" : ", ") + std::to_string(p.width()) + "x" + std::to_string(p.height());
+    _out.title = _file + "  (" + std::to_string(sprites->size()) + " sprites on " + (pages.size() > 1 ? std::to_string(pages.size()) + " pages: " : "") +
+                 sizes + ")";
     for (const auto& [name, s] : sprites->items()) {
-        const auto r = s.is_object() ? s.value("rect", nlohmann::ordered_json::array()) : nlohmann::ordered_json::array();
-        if (!r.is_array() || r.size() != 4 || !std::all_of(r.begin(), r.end(), [](const auto& _v) { return _v.is_number(); })) continue;
-        const int x = r[0].get<int>(), y = r[1].get<int>(), w = r[2].get<int>(), h = r[3].get<int>();
-        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > sheet.width() || y + h > sheet.height()) continue;
-        _out.items.push_back(Thumb(Crop(sheet, x, y, w, h), name, 168, 128));
+        Canvas frame = AtlasFrame(pages, s);
+        if (frame.width() > 0) _out.items.push_back(Thumb(frame, name, 168, 128));
     }
     return true;
 }
@@ -136,17 +164,10 @@ bool BackdropSection(const std::string& _dir, const std::string& _file, const nl
 // Reads the sprite `_name` of the atlas `_atlas` (a file in `_dir`); an empty canvas when it is not there.
 Canvas AtlasSprite(const std::string& _dir, const std::string& _atlas, const std::string& _name) {
     nlohmann::ordered_json j;
-    Canvas sheet(0, 0);
-    if (!ReadJson(_dir + "/" + _atlas, j) || !j.contains("texture") || !j["texture"].is_string() || !j.contains("sprites") ||
-        !Canvas::LoadPng(_dir + "/" + j["texture"].get<std::string>(), sheet))
-        return Canvas(0, 0);
+    std::vector<Canvas> pages;
+    if (!ReadJson(_dir + "/" + _atlas, j) || !j.contains("sprites") || !j["sprites"].is_object() || !AtlasPages(_dir, j, pages)) return Canvas(0, 0);
     const auto it = j["sprites"].find(_name);
-    if (it == j["sprites"].end() || !it->is_object() || !it->contains("rect")) return Canvas(0, 0);
-    const auto& r = (*it)["rect"];
-    if (!r.is_array() || r.size() != 4 || !std::all_of(r.begin(), r.end(), [](const auto& _v) { return _v.is_number(); })) return Canvas(0, 0);
-    const int x = r[0].get<int>(), y = r[1].get<int>(), w = r[2].get<int>(), h = r[3].get<int>();
-    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > sheet.width() || y + h > sheet.height()) return Canvas(0, 0);
-    return Crop(sheet, x, y, w, h);
+    return it == j["sprites"].end() ? Canvas(0, 0) : AtlasFrame(pages, *it);
 }
 
 // A tall map in tiles: each tile, then the whole map stacked with its rock band and its points marked.

@@ -18,6 +18,7 @@
 #include "level_art.hpp"
 #include "map_art.hpp"
 #include "ui_art.hpp"
+#include "ui_pages.hpp"
 
 namespace {
 
@@ -33,6 +34,7 @@ std::vector<Job> ArtJobs(const std::string& _dir) {
     jobs.push_back({"ui", [=] {
                         artgen::Sheet s;
                         artgen::DrawUi(s);
+                        s.SplitIntoPages(artgen::UiPage);
                         return s.Save(_dir, "ui", 100.f);
                     }});
     for (int i = 0; i < artgen::kMapTileCount; ++i) {

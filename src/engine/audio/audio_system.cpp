@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/mixer.hpp"
+#include "engine/core/block_pool.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -150,10 +151,10 @@ void AudioSystem::Submit(MixerCommand&& _command) {
 }
 
 void AudioSystem::CollectRetired() {
-    std::vector<std::unique_ptr<audio_detail::Voice>> dead;
+    // Kept between frames, so collecting reuses its room.
+    std::vector<std::unique_ptr<audio_detail::Voice>>& dead = m_dead;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        dead.reserve(m_retired.size());
         for (auto& v : m_retired) dead.push_back(std::move(v));
         m_retired.clear();
     }
@@ -162,7 +163,11 @@ void AudioSystem::CollectRetired() {
         m_mixer->retired().clear();
     }
     for (const auto& v : dead)
-        if (v->status->decodeError.load(std::memory_order_relaxed)) Log::Warning("audio: decode error while playing " + v->name);
+        if (v->status->decodeError.load(std::memory_order_relaxed)) {
+            const auto clip = v->clip.lock();
+            Log::Warning("audio: decode error while playing " + (clip ? clip->name() : std::string("a clip since unloaded")));
+        }
+    dead.clear();
 }
 
 void AudioSystem::OnFrameEnd() {
@@ -220,18 +225,9 @@ VoiceHandle AudioSystem::Start(const AudioClip& _clip, const VoiceParams& _param
         // itself opens only if the voice is ever mixed (a test mixing on the null sink).
         std::shared_ptr<const AudioClip> clip = _clip.shared_from_this();
         const int outRate = m_settings.sampleRate;
-        if (_params.decoded && clip->frequency() != outRate)
-            source = std::make_unique<audio_detail::LazySource>(outRate, clip->DecodedFramesAt(outRate), [clip, outRate]() -> std::unique_ptr<audio_detail::FrameSource> {
-                if (auto pcm = clip->DecodedPcmAt(outRate)) return std::make_unique<audio_detail::PcmSource>(std::move(pcm));
-                return clip->OpenSource();
-            });
-        else
-            source = std::make_unique<audio_detail::LazySource>(clip->frequency(), _params.decoded ? clip->DecodedFramesAt(outRate) : clip->SourceFrames(),
-                                                                [clip, decoded = _params.decoded]() -> std::unique_ptr<audio_detail::FrameSource> {
-                                                                    if (decoded)
-                                                                        if (auto pcm = clip->DecodedPcm()) return std::make_unique<audio_detail::PcmSource>(std::move(pcm));
-                                                                    return clip->OpenSource();
-                                                                });
+        const int rate = _params.decoded && clip->frequency() != outRate ? outRate : clip->frequency();
+        const std::int64_t length = _params.decoded ? clip->DecodedFramesAt(outRate) : clip->SourceFrames();
+        source = std::make_unique<audio_detail::LazySource>(rate, length, std::move(clip), outRate, _params.decoded);
     } else if (_params.decoded) {
         // Converted to the output rate once per clip, so the voice only copies.
         if (auto pcm = _clip.DecodedPcmAt(m_settings.sampleRate)) source = std::make_unique<audio_detail::PcmSource>(std::move(pcm));
@@ -247,8 +243,8 @@ VoiceHandle AudioSystem::Start(const AudioClip& _clip, const VoiceParams& _param
     h.m_clipSamples = _clip.samples();
     // Positions are in the clip's samples; a source converted ahead of time counts in its own.
     h.m_sourceScale = static_cast<double>(_clip.frequency()) / static_cast<double>(source->rate());
-    h.m_status = std::make_shared<audio_detail::VoiceStatus>();
-    auto voice = std::make_unique<audio_detail::Voice>(h.m_id, std::move(source), m_settings.sampleRate, h.m_status, _clip.name());
+    h.m_status = std::allocate_shared<audio_detail::VoiceStatus>(BlockPoolAllocator<audio_detail::VoiceStatus>{});
+    auto voice = std::make_unique<audio_detail::Voice>(h.m_id, std::move(source), m_settings.sampleRate, h.m_status, _clip.weak_from_this());
     const std::int64_t start = std::clamp<std::int64_t>(_params.startSample, 0, h.m_clipSamples);
     if (start > 0) voice->Seek(h.ToSourceFrame(start));
     h.m_status->position.store(static_cast<double>(start), std::memory_order_relaxed);

@@ -165,6 +165,7 @@ private:
     std::vector<audio_detail::MixerCommand> m_queue;      // filled by the main thread
     std::vector<audio_detail::MixerCommand> m_taking;     // owned by the mixing side
     std::vector<std::unique_ptr<audio_detail::Voice>> m_retired;  // handed back for freeing on the main thread
+    std::vector<std::unique_ptr<audio_detail::Voice>> m_dead;     // CollectRetired's list, kept for its room
     std::atomic<std::int64_t> m_clock{0};
     std::atomic<int> m_activeVoices{0};
     std::atomic<float> m_master{1.f};

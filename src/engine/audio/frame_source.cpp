@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_clip.hpp"
+
 namespace engine::audio_detail {
 
 int PcmSource::Read(float* _stereo, int _frames) {
@@ -74,8 +76,14 @@ std::int64_t ResampledFrames(std::int64_t _frames, int _from, int _to) {
 bool LazySource::Ensure() {
     if (m_source) return true;
     if (m_failed) return false;
-    m_source = m_open ? m_open() : nullptr;
-    m_open = nullptr;
+    if (m_clip) {
+        if (m_decoded) {
+            auto pcm = m_clip->frequency() != m_outRate ? m_clip->DecodedPcmAt(m_outRate) : m_clip->DecodedPcm();
+            if (pcm) m_source = std::make_unique<PcmSource>(std::move(pcm));
+        }
+        if (!m_source) m_source = m_clip->OpenSource();
+    }
+    m_clip = nullptr;
     if (!m_source || (m_pending > 0 && !m_source->Seek(m_pending))) {
         m_failed = true;
         return false;

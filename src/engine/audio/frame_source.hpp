@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "engine/audio/vorbis_stream.hpp"
+#include "engine/core/block_pool.hpp"
+
+namespace engine {
+class AudioClip;
+}
 
 namespace engine::audio_detail {
 
@@ -21,6 +26,9 @@ struct PcmData {
 class FrameSource {
 public:
     virtual ~FrameSource() = default;
+    // A source is made for every sound started: recycled rather than taken from the heap each time.
+    static void* operator new(std::size_t _bytes) { return BlockPool::Allocate(_bytes); }
+    static void operator delete(void* _p, std::size_t _bytes) noexcept { BlockPool::Free(_p, _bytes); }
     /// Writes up to `_frames` interleaved stereo frames; fewer at the end, 0 past it, -1 on a decode error.
     virtual int Read(float* _stereo, int _frames) = 0;
     /// Moves to `_frame`; a frame at or past the end leaves the source at its end. False when it cannot seek.
@@ -64,8 +72,10 @@ private:
 /// seek are first needed, so a voice nobody hears never parses or decodes anything.
 class LazySource final : public FrameSource {
 public:
-    using Opener = std::function<std::unique_ptr<FrameSource>()>;
-    LazySource(int _rate, std::int64_t _length, Opener _open) : m_rate(_rate), m_length(_length), m_open(std::move(_open)) {}
+    /// The source of `_clip` as a voice at `_outRate` plays it (its decoded samples when `_decoded`), opened on
+    /// the first read; `_rate` and `_length` are what that source will answer.
+    LazySource(int _rate, std::int64_t _length, std::shared_ptr<const AudioClip> _clip, int _outRate, bool _decoded)
+        : m_rate(_rate), m_length(_length), m_clip(std::move(_clip)), m_outRate(_outRate), m_decoded(_decoded) {}
     /// Opens the real source first; -1 when it cannot be opened.
     int Read(float* _stereo, int _frames) override;
     /// Remembered until the real source opens.
@@ -77,7 +87,9 @@ private:
     bool Ensure();
     int m_rate;
     std::int64_t m_length;
-    Opener m_open;
+    std::shared_ptr<const AudioClip> m_clip;
+    int m_outRate;
+    bool m_decoded;
     std::unique_ptr<FrameSource> m_source;
     std::int64_t m_pending = 0;
     bool m_failed = false;

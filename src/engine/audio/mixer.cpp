@@ -12,8 +12,8 @@ constexpr int kChunkFrames = 256;
 // ---- Voice ---------------------------------------------------------------------------------------------
 
 Voice::Voice(std::uint32_t _id, std::unique_ptr<FrameSource> _source, int _outRate, std::shared_ptr<VoiceStatus> _status,
-             std::string _name)
-    : id(_id), status(std::move(_status)), name(std::move(_name)), m_source(std::move(_source)) {
+             std::weak_ptr<const AudioClip> _clip)
+    : id(_id), status(std::move(_status)), clip(std::move(_clip)), m_source(std::move(_source)) {
     m_step = static_cast<double>(m_source->rate()) / static_cast<double>(_outRate);
     m_direct = m_source->rate() == _outRate;
     if (!m_direct) m_chunk.resize(static_cast<std::size_t>(kChunkFrames) * 2);

@@ -25,7 +25,10 @@ struct VoiceStatus {
 class Voice {
 public:
     Voice(std::uint32_t _id, std::unique_ptr<FrameSource> _source, int _outRate, std::shared_ptr<VoiceStatus> _status,
-          std::string _name);
+          std::weak_ptr<const AudioClip> _clip);
+    // One is made for every sound started: recycled rather than taken from the heap each time.
+    static void* operator new(std::size_t _bytes) { return BlockPool::Allocate(_bytes); }
+    static void operator delete(void* _p, std::size_t _bytes) noexcept { BlockPool::Free(_p, _bytes); }
 
     /// Renders up to `_frames` stereo frames at the output rate into `_out` (overwritten).
     /// Answers the frames made before the clip ran out (looping voices wrap instead).
@@ -38,10 +41,11 @@ public:
     /// Play position in clip frames.
     double Position() const;
 
-    /// Identity, shared status and clip name (for log lines); the rest is set by commands on the mixing thread.
+    /// Identity, shared status and the clip (for log lines; not kept alive by the voice); the rest is set by
+    /// commands on the mixing thread.
     std::uint32_t id;
     std::shared_ptr<VoiceStatus> status;
-    std::string name;
+    std::weak_ptr<const AudioClip> clip;
     float volume = 1.f;
     float gain = -1.f;  // gain used by the last block; negative before the first
     bool loop = false;

@@ -18,7 +18,7 @@ RoutineHandle Behaviour::StartRoutine(Routine _routine) {
             Log::Warning("routine not started: '" + name() + "' is inactive or disabled");
         return {};
     }
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(BlockPoolAllocator<RoutineState>{});
     state->handle = _routine.Release();
     state->owner = this;
     engine->RegisterRoutine(state);

@@ -347,12 +347,17 @@ void Engine::DestroyNow(Object* _object) {
 
 void Engine::FlushDestroyed() {
     while (!m_destroyQueue.empty()) {
-        std::vector<Ref<Object>> queue;
+        // The two lists trade places, so both keep their room and destroying in play allocates nothing. A flush
+        // inside this one (a destruction hook destroying more) finds the spare taken and uses a list of its own.
+        std::vector<Ref<Object>> queue = std::move(m_destroySpare);
+        queue.clear();
         queue.swap(m_destroyQueue);
         for (auto& r : queue) {
             // The ref reads null (destruction requested) but the token still knows the object until it is freed.
             if (Object* o = r.Token() && r.Token()->object ? r.Raw() : nullptr) DestroyNow(o);
         }
+        queue.clear();
+        m_destroySpare = std::move(queue);
     }
 }
 

@@ -134,6 +134,7 @@ private:
     std::vector<Ref<Component>> m_pendingStarts;
     std::vector<std::shared_ptr<RoutineState>> m_routines;
     std::vector<Ref<Object>> m_destroyQueue;
+    std::vector<Ref<Object>> m_destroySpare;  // FlushDestroyed trades it with the queue, keeping both lists' room
     std::vector<std::pair<double, Ref<Object>>> m_delayedDestroy;
     bool m_inFrame = false;
     int m_lifecycleDepth = 0;

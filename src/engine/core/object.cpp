@@ -2,13 +2,18 @@
 
 #include <atomic>
 
+#include "engine/core/block_pool.hpp"
+
 namespace engine {
 
 namespace {
 std::atomic<std::uint64_t> g_nextInstanceId{1};
 }
 
-Object::Object() : m_life(std::make_shared<LifeToken>()), m_instanceId(g_nextInstanceId++) { m_life->object = this; }
+// Objects come and go all through play (effects, notifiers, marks): their tokens are recycled.
+Object::Object() : m_life(std::allocate_shared<LifeToken>(BlockPoolAllocator<LifeToken>{})), m_instanceId(g_nextInstanceId++) {
+    m_life->object = this;
+}
 
 Object::~Object() {
     m_life->object = nullptr;

@@ -25,19 +25,50 @@ struct DispatchScope {
     DispatchScope& operator=(const DispatchScope&) = delete;
 };
 
-std::vector<Ref<Component>> Snapshot(const Entity& _e) {
-    std::vector<Ref<Component>> out;
-    out.reserve(_e.components().size());
-    for (const auto& c : _e.components()) out.emplace_back(c.get());
-    return out;
+// A list borrowed for one walk and given back after it, so activating entities in play allocates nothing once
+// the deepest walk has been seen; walks nest (hooks activate other entities), each level has a list of its own.
+template <class T>
+class BorrowedList {
+public:
+    BorrowedList() {
+        if (Spares* spare = Spare(); spare && !spare->lists.empty()) {
+            m_list = std::move(spare->lists.back());
+            spare->lists.pop_back();
+        }
+    }
+    ~BorrowedList() {
+        m_list.clear();
+        if (Spares* spare = Spare()) spare->lists.push_back(std::move(m_list));
+    }
+    BorrowedList(const BorrowedList&) = delete;
+    BorrowedList& operator=(const BorrowedList&) = delete;
+    std::vector<Ref<T>>& list() { return m_list; }
+
+private:
+    // The thread's spare lists; none once the thread is being torn down (walks then allocate as before).
+    struct Spares {
+        std::vector<std::vector<Ref<T>>> lists;
+        ~Spares() { Closed() = true; }
+    };
+    static bool& Closed() {
+        thread_local bool closed = false;
+        return closed;
+    }
+    static Spares* Spare() {
+        if (Closed()) return nullptr;
+        thread_local Spares spares;
+        return &spares;
+    }
+    std::vector<Ref<T>> m_list;
+};
+
+void Snapshot(const Entity& _e, std::vector<Ref<Component>>& _out) {
+    for (const auto& c : _e.components()) _out.emplace_back(c.get());
 }
 
-std::vector<Ref<Entity>> Children(const Entity& _e) {
-    std::vector<Ref<Entity>> out;
+void Children(const Entity& _e, std::vector<Ref<Entity>>& _out) {
     const Transform& t = _e.transform();
-    out.reserve(t.childCount());
-    for (std::size_t i = 0; i < t.childCount(); ++i) out.emplace_back(&t.GetChild(i).entity());
-    return out;
+    for (std::size_t i = 0; i < t.childCount(); ++i) _out.emplace_back(&t.GetChild(i).entity());
 }
 
 }  // namespace
@@ -61,7 +92,9 @@ void ObjectLifecycle::ApplyActivation(Entity& _e, bool _parentActive) {
     if (now == _e.activeInHierarchy()) return;
     _e.m_activeInHierarchy = now;
     Engine* engine = Engine::Current();
-    for (auto& ref : Snapshot(_e)) {
+    BorrowedList<Component> components;
+    Snapshot(_e, components.list());
+    for (auto& ref : components.list()) {
         Component* c = ref.get();
         if (!c) continue;
         if (now && !c->m_awoken) {
@@ -73,7 +106,9 @@ void ObjectLifecycle::ApplyActivation(Entity& _e, bool _parentActive) {
         if (!now && engine)
             if (auto* b = dynamic_cast<Behaviour*>(c)) engine->StopRoutinesOf(*b);
     }
-    for (auto& child : Children(_e))
+    BorrowedList<Entity> children;
+    Children(_e, children.list());
+    for (auto& child : children.list())
         if (Entity* ch = child.get()) ApplyActivation(*ch, _e.activeInHierarchy());
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/block_pool.hpp"
 #include "engine/core/coroutine.hpp"
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,9 @@ public:
     struct promise_type {
         RoutineWait wait;
         bool finished = false;
+        // Routines start and end all through play: their frames are recycled rather than taken from the heap.
+        static void* operator new(std::size_t _bytes) { return BlockPool::Allocate(_bytes); }
+        static void operator delete(void* _frame, std::size_t _bytes) noexcept { BlockPool::Free(_frame, _bytes); }
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept {

@@ -135,6 +135,8 @@ void Transform::SetSiblingIndex(int _index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
+void Transform::ReserveChildren(std::size_t _n) { m_children.reserve(_n); }
+
 void Transform::SetParent(Transform* _parent, bool _worldPositionStays) {
     if (_parent == m_parent) return;
     if (_parent && _parent->IsChildOf(*this)) return;  // would make a cycle

@@ -56,6 +56,8 @@ public:
     /// Reparents; null makes it a root of its current scene. Keeps world placement when asked.
     void SetParent(Transform* _parent, bool _worldPositionStays = true);
     std::size_t childCount() const { return m_children.size(); }
+    /// Makes room for `_n` children, for a parent that takes children in play.
+    void ReserveChildren(std::size_t _n);
     Transform& GetChild(std::size_t _index) const;
     /// A direct child by name, or a path "a/b/c"; null when absent.
     Transform* Find(const std::string& _path) const;

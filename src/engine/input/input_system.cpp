@@ -101,7 +101,14 @@ void InputSystem::InjectFocusLost() { Inject(InputEvent{InputEventType::FocusLos
 void InputSystem::HandleSdlEvent(const SDL_Event& _event) {
     m_translated.clear();
     m_translator->Translate(_event, m_translated);
-    if (m_playing) return;  // a replay owns the input while it plays
+    if (m_playing) {
+        // A replay owns the input while it plays; a press is only noted, for whoever may stop it.
+        for (const InputEvent& e : m_translated)
+            if (e.type == InputEventType::TouchDown || e.type == InputEventType::MouseDown || e.type == InputEventType::KeyDown ||
+                e.type == InputEventType::PadDown)
+                m_devicePressDuringPlayback = true;
+        return;
+    }
     for (InputEvent& e : m_translated) Inject(e);
 }
 
@@ -186,6 +193,7 @@ void InputSystem::StartPlayback(Replay _replay) {
     m_playFrame = 0;
     m_playing = m_replay.frameCount() > 0;
     m_playbackFinished = !m_playing;
+    m_devicePressDuringPlayback = false;
     // Events are stamped in frames: a windowed run whose time followed the clock would put them at other game
     // times. The run stays in lockstep after the last event, so what follows it repeats too.
     if (Engine* e = Engine::Current(); e && m_playing && !e->config().lockstep) {
@@ -200,6 +208,19 @@ void InputSystem::StopPlayback() {
     m_playing = false;
     m_replay = Replay();
     m_playIndex = 0;
+}
+
+void InputSystem::ReleaseHeld() {
+    for (const Touch& t : m_state.touches())
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+            Queue(InputEvent::Touch(InputEventType::TouchCancel, t.fingerId, t.position));
+    for (int b = 0; b < kMouseButtons; ++b)
+        if (m_state.MouseButton(b)) Queue(InputEvent::Mouse(InputEventType::MouseUp, b, m_state.mousePosition()));
+    for (int k = 0; k < static_cast<int>(KeyCode::Count); ++k)
+        if (m_state.Key(static_cast<KeyCode>(k))) Queue(InputEvent::Key(false, k));
+    for (int p = 0; p < kMaxGamepads; ++p)
+        for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
+            if (m_state.Button(static_cast<GamepadButton>(b), p)) Queue(InputEvent::Pad(false, p, b));
 }
 
 std::optional<std::string> InputSystem::PreferredLanguage() {

@@ -91,6 +91,12 @@ public:
     bool playbackFinished() const { return m_playbackFinished; }
     /// The playback frame the next frame will apply.
     std::uint32_t playbackFrame() const { return m_playFrame; }
+    /// Whether a finger, mouse button, key or pad button was pressed on the device while the replay played (and
+    /// so ignored); cleared by StartPlayback. Lets the game hand the input back to a player who wants it.
+    bool devicePressedDuringPlayback() const { return m_devicePressDuringPlayback; }
+    /// Queues the release of everything the current frame holds (fingers cancelled, keys and buttons let go)
+    /// without reporting a loss of focus; for handing over after a replay stopped mid-press.
+    void ReleaseHeld();
 
     // ---- Pointer over UI ----
     /// The UI toolkit answers whether a finger is over a UI element; an empty function removes the query.
@@ -131,6 +137,7 @@ private:
     bool m_playing = false;
     bool m_lockstepForPlayback = false;  // lockstep was switched on for the playback
     bool m_playbackFinished = false;
+    bool m_devicePressDuringPlayback = false;
 };
 
 }  // namespace engine

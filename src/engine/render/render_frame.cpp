@@ -89,6 +89,29 @@ bool RenderSystem::Impl::AddSprite(const SpriteRenderer& _sr, const Material* _m
     const Material* mat = _material ? _material : &_sr.m_Material;
     BatchVertex* v = _anyOrder ? batcher->Add(0, 0, mat, _sr.m_drawnTexture.get(), 1, _sr.InstanceId())
                                : batcher->Add(_sr.m_SortingLayer, _sr.m_SortingOrder, mat, _sr.m_drawnTexture.get(), 1, _sr.InstanceId());
+    const Texture* tex = _sr.m_drawnTexture.get();
+    const int h = tex ? tex->height() : 0;
+    // The plain shader draws nothing where the image is fully transparent, so a sprite of the image's whole
+    // height can leave out the empty rows above and below what it shows (a backdrop's sky-high emptiness): the
+    // same picture for less fill. One empty row stays on each side for the bilinear filter.
+    if (h > 2 && !info.placeholder && !tex->opaque() && info.rect.y <= 0.f && info.rect.w >= float(h) && mat->shader() == Material::kDefaultShader &&
+        !SpriteBatcher::WritesOpaque(mat)) {
+        const int top = std::max(0, tex->firstVisibleRow() - 1), bottom = std::min(h - 1, tex->lastVisibleRow() + 1);
+        if (top <= bottom && (top > 0 || bottom < h - 1)) {
+            // Corners 0 and 1 lie on the image's bottom row, 2 and 3 on its top one.
+            const float s0 = 1.f - float(bottom + 1) / float(h), s1 = 1.f - float(top) / float(h);
+            glm::vec3 w[4];
+            glm::vec2 u[4], l[4];
+            for (int side = 0; side < 2; ++side) {
+                const int lo = side == 0 ? 0 : 1, hi = side == 0 ? 3 : 2;
+                w[lo] = glm::mix(world[lo], world[hi], s0), w[hi] = glm::mix(world[lo], world[hi], s1);
+                u[lo] = glm::mix(uvs[lo], uvs[hi], s0), u[hi] = glm::mix(uvs[lo], uvs[hi], s1);
+                l[lo] = glm::mix(local[lo], local[hi], s0), l[hi] = glm::mix(local[lo], local[hi], s1);
+            }
+            FillQuad(v, w, u, PackColor(c.r, c.g, c.b, c.a), l);
+            return true;
+        }
+    }
     FillQuad(v, world, uvs, PackColor(c.r, c.g, c.b, c.a), local);
     return true;
 }
@@ -390,6 +413,7 @@ int RenderSystem::Impl::DrawScreenQuads(int _width, int _height) {
 void RenderSystem::OnRender() {
     m_stats = {};
     Impl& im = *m_impl;
+    TextureCache::NextFrame();
     TextureCache::AdoptDecodes();
     if (!hasGL()) {
         im.screenQuads.clear();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -12,10 +13,15 @@ namespace engine {
 
 namespace {
 
+// One texture of an atlas; an atlas in pages has several, and each is loaded when a sprite on it is first drawn.
+struct AtlasPage {
+    std::string texturePath;
+    glm::vec2 textureSize{0.f};  // zero when the image's header could not be read
+};
+
 struct Atlas {
     bool ok = false;
-    std::string texturePath;
-    glm::vec2 textureSize{0.f};
+    std::vector<AtlasPage> pages;
     std::unordered_map<std::string, SpriteInfo> sprites;
 };
 
@@ -62,16 +68,30 @@ Atlas& LoadAtlas(const std::string& _path) {
         Log::Error("sprite atlas " + _path + ": not a JSON object");
         return atlas;
     }
+    // One "texture", or "textures": the pages, each sprite naming its "page" (default 0).
+    std::vector<std::string> files;
     const auto tex = j.find("texture");
-    if (tex == j.end() || !tex->is_string()) {
-        Log::Error("sprite atlas " + _path + ": \"texture\" must name the PNG");
+    const auto texs = j.find("textures");
+    if (texs != j.end() && texs->is_array() && !texs->empty()) {
+        for (const auto& t : *texs) files.push_back(t.is_string() ? t.get<std::string>() : std::string());
+    } else if (tex != j.end() && tex->is_string()) {
+        files.push_back(tex->get<std::string>());
+    } else {
+        Log::Error("sprite atlas " + _path + ": \"texture\" must name the PNG (or \"textures\" its pages)");
         return atlas;
     }
-    atlas.texturePath = FolderOf(_path) + tex->get<std::string>();
-    int w = 0, h = 0;
-    std::string why;
-    if (ImageDecoder::ReadFileSize(atlas.texturePath, w, h, &why)) atlas.textureSize = {w, h};
-    else Log::Error("sprite atlas " + _path + ": cannot read image " + atlas.texturePath + " (" + why + ")");
+    for (const std::string& file : files) {
+        AtlasPage& page = atlas.pages.emplace_back();
+        if (file.empty()) {
+            Log::Error("sprite atlas " + _path + ": page " + std::to_string(atlas.pages.size() - 1) + " must name a PNG");
+            continue;
+        }
+        page.texturePath = FolderOf(_path) + file;
+        int w = 0, h = 0;
+        std::string why;
+        if (ImageDecoder::ReadFileSize(page.texturePath, w, h, &why)) page.textureSize = {w, h};
+        else Log::Error("sprite atlas " + _path + ": cannot read image " + page.texturePath + " (" + why + ")");
+    }
     const float ppu = j.value("pixelsPerUnit", 100.f);
     const bool point = j.value("filter", std::string("linear")) == "point";
     const auto sprites = j.find("sprites");
@@ -80,16 +100,23 @@ Atlas& LoadAtlas(const std::string& _path) {
         return atlas;
     }
     for (const auto& [name, s] : sprites->items()) {
-        SpriteInfo info;
-        info.texturePath = atlas.textureSize.x > 0 ? atlas.texturePath : std::string();
-        info.textureSize = atlas.textureSize.x > 0 ? atlas.textureSize : glm::vec2(64.f);
-        info.pointFilter = point;
-        info.pixelsPerUnit = ppu;
         float r[4];
         if (!s.is_object() || !s.contains("rect") || !ReadVec(s["rect"], r, 4) || r[2] <= 0.f || r[3] <= 0.f) {
             Log::Error("sprite atlas " + _path + ": sprite \"" + name + "\" needs \"rect\": [x, y, w, h] with positive size");
             continue;
         }
+        const auto pageField = s.find("page");
+        const bool pageOk = pageField == s.end() || (pageField->is_number_unsigned() && pageField->get<std::size_t>() < atlas.pages.size());
+        if (!pageOk) {
+            Log::Error("sprite atlas " + _path + ": sprite \"" + name + "\" names a page the atlas does not have");
+            continue;
+        }
+        const AtlasPage& page = atlas.pages[pageField == s.end() ? 0 : pageField->get<std::size_t>()];
+        SpriteInfo info;
+        info.texturePath = page.textureSize.x > 0 ? page.texturePath : std::string();
+        info.textureSize = page.textureSize.x > 0 ? page.textureSize : glm::vec2(64.f);
+        info.pointFilter = point;
+        info.pixelsPerUnit = ppu;
         info.rect = {r[0], r[1], r[2], r[3]};
         if (s.contains("pivot") && !ReadVec(s["pivot"], &info.pivot.x, 2))
             Log::Warning("sprite atlas " + _path + ": sprite \"" + name + "\" has a bad pivot; using the centre");

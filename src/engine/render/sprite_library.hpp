@@ -34,7 +34,8 @@ struct SpriteInfo {
 /// Resolves sprite refs against the current engine's asset folder and caches the result.
 /// Atlas format (README.md in this folder): {"texture": "heroine.png", "pixelsPerUnit": 100, "filter": "linear"|"point",
 /// "sprites": {"run_0": {"rect": [x, y, w, h], "pivot": [0.5, 0], "pixelsPerUnit": 100}}}; the texture path is
-/// relative to the atlas file, rect y counts from the image's top row, pivot defaults to the centre.
+/// relative to the atlas file, rect y counts from the image's top row, pivot defaults to the centre. An atlas in
+/// pages has "textures": [...] instead, and each sprite its "page" index (default 0).
 class SpriteLibrary {
 public:
     /// Never fails: an unresolvable ref answers a 1×1-unit placeholder and logs once per ref.

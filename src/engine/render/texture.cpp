@@ -46,6 +46,8 @@ struct PendingDecode {
 
 struct CacheState {
     std::unordered_map<std::string, std::shared_ptr<Texture>> byPath;
+    std::unordered_map<std::string, std::uint64_t> lastAsked;  // frame of the last Load or upload, by cache key
+    std::uint64_t frame = 0;
     std::unordered_map<std::string, PendingDecode> pending;  // by cache key
     std::shared_ptr<Texture> placeholder, white, dot;
 };
@@ -86,6 +88,18 @@ std::shared_ptr<Texture> TextureCache::FromPixels(int _width, int _height, const
         bool opaque = true;
         for (std::size_t i = 0; i < n && opaque; ++i) opaque = _rgba[i * 4 + 3] == 255;
         tex->SetOpaque(opaque);
+        if (!opaque) {
+            const auto rowVisible = [&](int _y) {
+                const std::uint8_t* row = _rgba + std::size_t(_y) * std::size_t(_width) * 4;
+                for (int x = 0; x < _width; ++x)
+                    if (row[std::size_t(x) * 4 + 3] != 0) return true;
+                return false;
+            };
+            int first = 0, last = _height - 1;
+            while (first < _height && !rowVisible(first)) ++first;
+            while (last > first && !rowVisible(last)) --last;
+            tex->SetVisibleRows(first, first < _height ? last : -1);
+        }
     }
     return tex;
 }
@@ -212,7 +226,9 @@ void TextureCache::Prefetch(const std::vector<std::pair<std::string, Texture::Fi
         std::optional<DecodedImage> image = j.image.get();
         start(i + kDecodesInFlight);
         if (!image) continue;
-        Cache().byPath[CacheKey(j.path, j.filter)] = FromPixels(image->width, image->height, image->rgba.data(), j.filter, j.path);
+        const std::string key = CacheKey(j.path, j.filter);
+        Cache().byPath[key] = FromPixels(image->width, image->height, image->rgba.data(), j.filter, j.path);
+        Cache().lastAsked[key] = Cache().frame;
     }
 }
 
@@ -242,13 +258,17 @@ void TextureCache::AdoptDecodes() {
         const std::string key = it->first;
         Cache().pending.erase(it);
         // A failed decode is left to Load, which logs it and draws the checker.
-        if (image) Cache().byPath[key] = FromPixels(image->width, image->height, image->rgba.data(), filter, path);
+        if (image) {
+            Cache().byPath[key] = FromPixels(image->width, image->height, image->rgba.data(), filter, path);
+            Cache().lastAsked[key] = Cache().frame;
+        }
         return;  // one upload a frame keeps each frame of a sweep short
     }
 }
 
 std::shared_ptr<Texture> TextureCache::Load(const std::string& _path, Texture::Filter _filter) {
     const std::string key = CacheKey(_path, _filter);
+    Cache().lastAsked[key] = Cache().frame;
     auto& slot = Cache().byPath[key];
     if (slot) return slot;
     std::string why = "cannot read the file";
@@ -274,9 +294,31 @@ unsigned g_textureGeneration = 1;
 }
 unsigned TextureCache::Generation() { return g_textureGeneration; }
 
+std::size_t TextureCache::NextFrame() {
+    CacheState& c = Cache();
+    ++c.frame;
+    if (c.frame % 30 != 0) return 0;
+    // Only the cache holds it and nobody asked for it for a while: the scene that drew it is gone (a menu's
+    // page, a world's backdrops). Images decoded ahead count as asked for when they are uploaded.
+    std::size_t dropped = 0;
+    for (auto it = c.byPath.begin(); it != c.byPath.end();) {
+        const auto asked = c.lastAsked.find(it->first);
+        const bool idle = asked == c.lastAsked.end() || asked->second + kIdleFrames < c.frame;
+        if (it->second && it->second.use_count() == 1 && idle && !it->second->placeholder()) {
+            if (asked != c.lastAsked.end()) c.lastAsked.erase(asked);
+            it = c.byPath.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
 void TextureCache::Clear() {
     ++g_textureGeneration;
     Cache().byPath.clear();
+    Cache().lastAsked.clear();
     Cache().pending.clear();
     Cache().placeholder.reset();
     Cache().white.reset();

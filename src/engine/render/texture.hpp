@@ -31,6 +31,14 @@ public:
     bool opaque() const { return m_opaque; }
     /// Set by whoever made the pixels (the texture cache).
     void SetOpaque(bool _opaque) { m_opaque = _opaque; }
+    /// The first and last image rows (from the top) holding a pixel that is not fully transparent; the whole
+    /// height when unknown. A backdrop layer drawn from them skips the empty sky above its hills.
+    int firstVisibleRow() const { return m_firstVisibleRow; }
+    int lastVisibleRow() const { return m_lastVisibleRow < 0 ? m_height - 1 : m_lastVisibleRow; }
+    void SetVisibleRows(int _first, int _last) {
+        m_firstVisibleRow = _first;
+        m_lastVisibleRow = _last;
+    }
 
 private:
     int m_width;
@@ -41,6 +49,8 @@ private:
     bool m_placeholder;
     std::uint64_t m_id;
     bool m_opaque = false;
+    int m_firstVisibleRow = 0;
+    int m_lastVisibleRow = -1;
 };
 
 }  // namespace engine

@@ -37,6 +37,10 @@ public:
     /// A texture from RGBA8 rows (top row first).
     static std::shared_ptr<Texture> FromPixels(int _width, int _height, const std::uint8_t* _rgba, Texture::Filter _filter,
                                                std::string _path = {}, bool _placeholder = false);
+    /// Once a frame: counts it, and every 30 frames lets go of the images only the cache still holds that nobody
+    /// has asked for in the last kIdleFrames frames (what a scene left behind); answers how many it dropped.
+    static std::size_t NextFrame();
+    static constexpr std::uint64_t kIdleFrames = 120;
     /// Drops every cached texture (on context loss and between tests).
     static void Clear();
     /// Grows at every Clear(); holders of cached textures reload when it changes.

@@ -218,25 +218,25 @@ void EventSystem::Release(PointerEventData& _p, bool _canceled) {
 void EventSystem::ProcessTouches() {
     bool anyEnded = false;
     for (const Touch& t : Input::touches()) {
+        if (t.fingerId < 0 || t.fingerId >= kMaxFingers) continue;
+        std::optional<PointerEventData>& slot = m_pointers[static_cast<std::size_t>(t.fingerId)];
         if (t.phase == TouchPhase::Began) {
-            PointerEventData& p = m_pointers[t.fingerId];
-            p = PointerEventData{};
+            PointerEventData& p = slot.emplace();
             p.pointerId = t.fingerId;
             p.position = t.position;
             Press(p);
             if (!isActiveAndEnabled()) return;  // the press switched the event system off
             continue;
         }
-        auto it = m_pointers.find(t.fingerId);
-        if (it == m_pointers.end()) continue;  // went down while we were off: not ours
-        PointerEventData& p = it->second;
+        if (!slot) continue;  // went down while we were off: not ours
+        PointerEventData& p = *slot;
         p.delta = t.position - p.position;
         p.position = t.position;
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
             // Out of the map first: a click may switch the event system off (a scene sweep does), which lets go
             // of every pointer, this one included.
             PointerEventData released = std::move(p);
-            m_pointers.erase(it);
+            slot.reset();
             Release(released, t.phase == TouchPhase::Canceled);
             if (!isActiveAndEnabled()) return;
             anyEnded = true;
@@ -340,8 +340,12 @@ bool EventSystem::ConsumePress(PressKind _kind) {
 }
 
 void EventSystem::ReleaseAll() {
-    for (auto& [id, p] : m_pointers) Release(p, true);
-    m_pointers.clear();
+    for (std::optional<PointerEventData>& slot : m_pointers) {
+        if (!slot) continue;
+        PointerEventData p = std::move(*slot);
+        slot.reset();
+        Release(p, true);
+    }
     SetPointerEnter(m_mouse, nullptr);
     m_lastMouse = glm::vec2(-1.f);
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include <map>
+#include <array>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -7,6 +8,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/object.hpp"
+#include "engine/input/input_event.hpp"
 #include "engine/ui/event_handlers.hpp"
 
 namespace engine {
@@ -80,7 +82,8 @@ private:
     Ref<Entity> m_selected;
     bool m_selecting = false;
     bool m_needsActivation = true;
-    std::map<int, PointerEventData> m_pointers;
+    // Fingers pressed on this event system, by finger id: a fixed table, so taps allocate nothing.
+    std::array<std::optional<PointerEventData>, kMaxFingers> m_pointers;
     PointerEventData m_mouse;
     glm::vec2 m_lastMouse{-1.f};
     MoveDirection m_repeatDir = MoveDirection::None;

@@ -8,6 +8,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/assist/game_settings.hpp"
+#include "game/assist/pit_band.hpp"
 #include "game/level/trap.hpp"
 #include "game/progress/recolectable_pluma.hpp"
 
@@ -62,20 +63,8 @@ void HazardOutlines::Apply(engine::Scene& _stage) {
     // Made after the walk: new entities must not join the walk over the scene.
     for (auto& [sr, colour] : marks) Outline(*e, *sr, colour);
 
-    if (engine::Camera* camera = engine::Camera::main()) {
-        const float half = camera->orthographicSize();
-        // In the stage's own scene (the camera may live in another), along the bottom of the view.
-        engine::Entity* band = e->CreateEntity("PitBand", &_stage);
-        const glm::vec3 at = camera->transform().position();
-        band->transform().SetPosition(glm::vec3(at.x, at.y - half + 0.08f, 0.f));
-        constexpr float kWhiteSize = 0.08f;  // the 8-pixel white sprite at 100 pixels a unit
-        band->transform().SetLocalScale(glm::vec3((2.f * half * camera->aspect() + 2.f) / kWhiteSize, 0.16f / kWhiteSize, 1.f));
-        auto* sr = band->AddComponent<engine::SpriteRenderer>();
-        sr->SetSprite(engine::SpriteRef::Parse("sprites/common.json#white"));
-        sr->SetSortingOrder(900);
-        sr->SetColor(kHazard);
-        ++s_count;
-    }
+    if (engine::Camera* camera = engine::Camera::main())
+        if (PitBand::Create(_stage, *camera)) ++s_count;
 }
 
 }  // namespace ozla

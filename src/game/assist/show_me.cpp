@@ -135,14 +135,36 @@ bool ShowMe::Start(bool _featherRoute) {
 
 bool ShowMe::Playing() { return S().phase == Phase::Loading || S().phase == Phase::Playing; }
 
-bool ShowMe::ExitReached() {
+namespace {
+
+// Ends the playback and restarts the stage for the player; whatever the solution held down is let go first, so
+// she does not start under a press nobody makes.
+bool HandBack() {
     State& s = S();
     if (s.phase != Phase::Playing) return false;
-    if (engine::InputSystem* input = Input()) input->StopPlayback();
+    if (engine::InputSystem* input = Input()) {
+        input->StopPlayback();
+        input->ReleaseHeld();
+    }
     s.phase = Phase::Returning;
     if (Scenes* scenes = Scenes::sharedInstance) scenes->ResetScene();
-    else Stop();
+    else ShowMe::Stop();
     return true;
+}
+
+}  // namespace
+
+bool ShowMe::ExitReached() { return HandBack(); }
+
+bool ShowMe::TakeOver() {
+    if (S().phase != Phase::Playing) return false;
+    engine::Log::Info("show me: the player takes over");
+    return HandBack();
+}
+
+bool ShowMe::PlayerPressed() {
+    const engine::InputSystem* input = Input();
+    return S().phase == Phase::Playing && input && input->isPlaying() && input->devicePressedDuringPlayback();
 }
 
 void ShowMe::Stop() {

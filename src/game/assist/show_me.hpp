@@ -24,6 +24,11 @@ public:
     /// The exit was reached: while a solution is shown, restarts the stage for the player and answers true (the exit
     /// then records nothing); false otherwise.
     static bool ExitReached();
+    /// The player pressed something while a solution is shown: stops it and restarts the stage with her in control
+    /// (answers true); false when nothing is being shown.
+    static bool TakeOver();
+    /// Whether the player has pressed something (a finger, key or button) since the solution began to play.
+    static bool PlayerPressed();
     /// Stops showing at once (the pause panel's quit, a scene change), the stage left as it is.
     static void Stop();
     /// Whether the pause panel or the death screen should offer it now (three deaths or more in this stage).

@@ -8,6 +8,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/assist/show_me.hpp"
 #include "game/player/own_input_manager.hpp"
 #include "game/player/player.hpp"
 
@@ -50,6 +51,11 @@ void ShowMeMarks::Show(int _kind, glm::vec2 _world) {
 }
 
 void ShowMeMarks::Update() {
+    // Any press of the player's ends the show: the stage restarts for her.
+    if (ShowMe::PlayerPressed()) {
+        ShowMe::TakeOver();
+        return;
+    }
     const engine::Camera* camera = engine::Camera::main();
     for (const engine::Touch& touch : engine::Input::touches())
         if (touch.phase == engine::TouchPhase::Began && camera) {

@@ -13,7 +13,7 @@ class SpriteRenderer;
 namespace ozla {
 
 /// On the heroine while a solution is shown: keeps her translucent and marks every tap where the finger lands and
-/// every swipe beside her, each mark fading out over half a second.
+/// every swipe beside her, each mark fading out over half a second; a press of the player's hands her the stage.
 class ShowMeMarks : public engine::Behaviour {
 public:
     static constexpr float kHeroineAlpha = 0.45f;

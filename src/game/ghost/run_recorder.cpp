@@ -28,6 +28,26 @@ LastRunTime& Last() {
 
 // Enough for three minutes of a run without growing in play.
 constexpr std::size_t kReservedSteps = 60 * 180;
+constexpr std::size_t kReservedSprites = 64;
+
+// Every sprite a run has shown in this game: her sprites are few and the same in every run, so after the first
+// runs nothing new is copied.
+std::vector<engine::SpriteRef>& KnownSprites() {
+    static std::vector<engine::SpriteRef> known = [] {
+        std::vector<engine::SpriteRef> v;
+        v.reserve(kReservedSprites);
+        return v;
+    }();
+    return known;
+}
+
+std::uint16_t KnownSpriteId(const engine::SpriteRef& _sprite) {
+    auto& known = KnownSprites();
+    std::size_t i = 0;
+    while (i < known.size() && !(known[i] == _sprite)) ++i;
+    if (i == known.size()) known.push_back(_sprite);
+    return static_cast<std::uint16_t>(i);
+}
 
 }  // namespace
 
@@ -43,8 +63,7 @@ void RunRecorder::Begin(Player& _player) {
     r->m_track.m_Stage = stage;
     r->m_track.m_Samples.reserve(kReservedSteps);
     r->m_track.m_Inputs.reserve(256);
-    r->m_sprites.reserve(64);
-    r->m_track.m_Sprites.reserve(64);
+    r->m_spriteIds.reserve(kReservedSprites);
     r->m_startStep = engine::Time::fixedStepCount();
     r->Sample();
     CurrentRef() = r;
@@ -61,6 +80,8 @@ void RunRecorder::ExitReached() {
     r->Sample();
     r->m_done = true;
     RunTrack& t = r->m_track;
+    t.m_Sprites.clear();
+    for (std::uint16_t id : r->m_spriteIds) t.m_Sprites.push_back(KnownSprites()[id].ToString());
     t.m_Steps = static_cast<std::uint32_t>(engine::Time::fixedStepCount() - r->m_startStep);
     if (t.m_Steps == 0) t.m_Steps = 1;
     BestRuns& store = BestRuns::Current();
@@ -93,24 +114,18 @@ void RunRecorder::Sample() {
     const glm::vec3 at = sr ? sr->entity().transform().position() : p->transform().position();
     s.x = at.x;
     s.y = at.y;
-    if (sr) {
-        s.flipX = sr->flipX();
-        // Compared in place: only a sprite never seen before in this run is copied into the table.
-        if (m_sprites.empty() || !(sr->sprite() == m_sprites[m_lastSpriteIndex])) {
-            std::size_t i = 0;
-            while (i < m_sprites.size() && !(m_sprites[i] == sr->sprite())) ++i;
-            if (i == m_sprites.size()) {
-                m_sprites.push_back(sr->sprite());
-                m_track.m_Sprites.push_back(sr->sprite().ToString());
-            }
-            m_lastSpriteIndex = static_cast<std::uint16_t>(i);
-        }
-        s.sprite = m_lastSpriteIndex;
+    const engine::SpriteRef none;
+    const engine::SpriteRef& sprite = sr ? sr->sprite() : none;
+    if (sr) s.flipX = sr->flipX();
+    const auto& known = KnownSprites();
+    // Compared in place: only a sprite new to this run is looked up in the table.
+    if (m_spriteIds.empty() || !(sprite == known[m_spriteIds[m_lastSpriteIndex]])) {
+        std::size_t i = 0;
+        while (i < m_spriteIds.size() && !(known[m_spriteIds[i]] == sprite)) ++i;
+        if (i == m_spriteIds.size()) m_spriteIds.push_back(KnownSpriteId(sprite));
+        m_lastSpriteIndex = static_cast<std::uint16_t>(i);
     }
-    if (m_track.m_Sprites.empty()) {
-        m_track.m_Sprites.push_back({});
-        m_sprites.push_back({});
-    }
+    s.sprite = m_lastSpriteIndex;
     const auto step = static_cast<std::size_t>(engine::Time::fixedStepCount() - m_startStep);
     // One sample per step: a frame without a step keeps the last; one with several fills them with its place.
     if (m_track.m_Samples.size() > step) m_track.m_Samples[step] = s;

@@ -45,7 +45,9 @@ private:
     engine::Ref<Player> m_player;
     RunTrack m_track;
     std::uint64_t m_startStep = 0;
-    std::vector<engine::SpriteRef> m_sprites;  // m_track.m_Sprites, unparsed
+    // The run's sprites as places in a table the whole game shares, so a run copies no names while it plays;
+    // m_track.m_Sprites is filled from them at the exit.
+    std::vector<std::uint16_t> m_spriteIds;
     std::uint16_t m_lastSpriteIndex = 0;
     bool m_done = false;
 };

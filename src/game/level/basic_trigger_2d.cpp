@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/collider_2d.hpp"
@@ -53,19 +54,33 @@ Player* BasicTrigger2D::FindPlayer() {
     return m_Player.get();
 }
 
+namespace {
+
+// What a trigger leaves on a notifier. Made on every new contact with a platform, so it is recycled rather than
+// taken from the heap (the action list holds it through its own new).
+struct GoneAction {
+    engine::Ref<BasicTrigger2D> self;
+    engine::Collider2D* collider;
+    std::shared_ptr<engine::LifeToken> life;
+    std::function<void(BasicTrigger2D&, engine::Collider2D&)> onGone;
+
+    void operator()() const {
+        if (self && life->object && onGone) onGone(*self, *collider);
+    }
+    static void* operator new(std::size_t _bytes) { return engine::BlockPool::Allocate(_bytes); }
+    static void operator delete(void* _p, std::size_t _bytes) noexcept { engine::BlockPool::Free(_p, _bytes); }
+};
+
+}  // namespace
+
 void BasicTrigger2D::NotifyWhenDestroyed(engine::Collider2D& _other, std::function<void(BasicTrigger2D&, engine::Collider2D&)> _onGone) {
     engine::Entity& target = _other.entity();
     auto* notifier = target.GetComponent<OnDestroyNotifier>();
     if (!notifier) notifier = target.AddComponent<OnDestroyNotifier>();
     if (!notifier) return;
-    engine::Ref<BasicTrigger2D> self(this);
     // The collider is being destroyed with its entity when this runs: its refs already read null, but it is still
     // in memory until the notifier is done, which the life token tells.
-    engine::Collider2D* collider = &_other;
-    std::shared_ptr<engine::LifeToken> life = _other.Life();
-    notifier->AddAction(entity().name(), [self, collider, life, onGone = std::move(_onGone)] {
-        if (self && life->object) onGone(*self, *collider);
-    });
+    notifier->AddAction(entity().name(), GoneAction{engine::Ref<BasicTrigger2D>(this), &_other, _other.Life(), std::move(_onGone)});
 }
 
 void BasicTrigger2D::ForgetNotifier(engine::Collider2D& _other) {

@@ -21,6 +21,8 @@ public:
     engine::Ref<Player> m_Player;
     std::vector<engine::Ref<engine::Collider2D>> m_Colliders;
 
+    // Room for the contacts of a busy moment, taken with the stage rather than in play.
+    BasicTrigger2D() { m_Colliders.reserve(8); }
     virtual void SetPlayer(Player* _player);
     virtual void DoOnTriggerEnter2D(engine::Collider2D& _other) = 0;
     virtual void DoOnTriggerExit2D(engine::Collider2D& _other) = 0;

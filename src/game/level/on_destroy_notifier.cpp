@@ -3,12 +3,12 @@
 namespace ozla {
 
 void OnDestroyNotifier::AddAction(const std::string& _Owner, std::function<void()> _action) {
-    m_ActionDictionary[_Owner] = std::move(_action);
+    m_ActionDictionary[Owner(_Owner.data(), _Owner.size())] = std::move(_action);
 }
 
 void OnDestroyNotifier::RemoveAction(const std::string& _Owner) {
     if (m_Destroying) return;
-    m_ActionDictionary.erase(_Owner);
+    m_ActionDictionary.erase(Owner(_Owner.data(), _Owner.size()));
 }
 
 void OnDestroyNotifier::OnDestroy() {

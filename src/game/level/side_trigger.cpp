@@ -42,6 +42,7 @@ bool SideTrigger::CanDrag() const {
 
 void SideTrigger::Start() {
     m_Count = 0;
+    transform().ReserveChildren(4);  // the effects of a wall slide hang here in play
     if (Player* p = FindPlayer()) p->UnBlock(m_IsRight);
     m_DragObjects.clear();
 }
@@ -53,11 +54,15 @@ void SideTrigger::AddChild(engine::ParticleSystem* _effect) {
 }
 
 void SideTrigger::RemoveAllChilds(bool _DestroyImdediatley) {
-    std::vector<engine::Ref<engine::ParticleSystem>> effects;
+    // Taken out while walked: stopping an effect may reach this trigger again.
+    std::vector<engine::Ref<engine::ParticleSystem>> effects = std::move(m_effects);
+    effects.clear();
     for (std::size_t i = 0; i < transform().childCount(); ++i)
         if (auto* ps = transform().GetChild(i).entity().GetComponent<engine::ParticleSystem>()) effects.emplace_back(ps);
     for (auto it = effects.rbegin(); it != effects.rend(); ++it)
         if (*it) EffectManager::StopSystem(it->get(), _DestroyImdediatley);
+    effects.clear();
+    m_effects = std::move(effects);
 }
 
 void SideTrigger::AddComponentsToEntity(DissolveEffectTriggerNew* _platform) {

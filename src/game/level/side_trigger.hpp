@@ -25,6 +25,11 @@ public:
     /// contact service reports nothing to a disabled behaviour), it only stops reacting to traps.
     bool m_SwitchedOn = true;
 
+    SideTrigger() {
+        m_DragObjects.reserve(4);
+        m_DissolveList.reserve(4);
+        m_effects.reserve(4);
+    }
     /// A climbable wall is inside.
     bool CanDrag() const;
     bool switchedOn() const { return m_SwitchedOn; }
@@ -48,6 +53,8 @@ public:
 
 private:
     void EnterPlatform(DissolveEffectTriggerNew& _platform, engine::Collider2D& _other, Player* _player);
+
+    std::vector<engine::Ref<engine::ParticleSystem>> m_effects;  // RemoveAllChilds' list, kept for its room
 };
 
 }  // namespace ozla

@@ -214,10 +214,15 @@ std::string LocalizationManager::GetLocalizedValue(int _group, int _item, const 
 
 std::string LocalizationManager::GetLocalizedValueByKey(int _group, const std::string& _key) const {
     if (_key.empty()) return {};
-    if (m_localization)
-        if (const LocalizationData* group = m_localization->GroupAt(_group))
-            if (const LocalizationDataItem* item = group->FindKey(_key)) return item->value;
+    if (const std::string* value = FindLocalizedValueByKey(_group, _key)) return *value;
     return "$$" + std::to_string(_group) + "__" + _key + "$$";
+}
+
+const std::string* LocalizationManager::FindLocalizedValueByKey(int _group, const std::string& _key) const {
+    if (_key.empty() || !m_localization) return nullptr;
+    if (const LocalizationData* group = m_localization->GroupAt(_group))
+        if (const LocalizationDataItem* item = group->FindKey(_key)) return &item->value;
+    return nullptr;
 }
 
 void LocalizationManager::AddObserver(Observer* _item) {

@@ -47,6 +47,8 @@ public:
     std::string GetLocalizedValue(int _group, int _item, const std::string& _key) const;
     /// The text of the first item keyed `_key` in group `_group`; "" for an empty key; "$$<group>__<key>$$" when missing.
     std::string GetLocalizedValueByKey(int _group, const std::string& _key) const;
+    /// The table's own text of `_key` in group `_group`, without a copy; null when there is none.
+    const std::string* FindLocalizedValueByKey(int _group, const std::string& _key) const;
 
     Language GetActualLanguage() const { return m_defaultLanguage; }
     /// Why no table at all could be loaded (English included), or "" while a table is in use or a load is pending.

@@ -21,8 +21,10 @@ void LocalizationText::OnDestroy() {
 void LocalizationText::LocalizeText(bool _byKey) {
     const LocalizationManager* manager = LocalizationManager::sharedInstance;
     if (!manager || !manager->m_IsReady) return;
-    const std::string text = _byKey ? manager->GetLocalizedValueByKey(m_group, m_Key) : manager->GetLocalizedValue(m_group, m_item, m_Key);
-    if (!SetLabelText(entity(), text) && !m_warnedNoLabel) {
+    // A text found by key is set straight from the table: changing sentences in play copies nothing extra.
+    const std::string* found = _byKey ? manager->FindLocalizedValueByKey(m_group, m_Key) : nullptr;
+    const std::string text = found ? std::string() : _byKey ? manager->GetLocalizedValueByKey(m_group, m_Key) : manager->GetLocalizedValue(m_group, m_item, m_Key);
+    if (!SetLabelText(entity(), found ? *found : text) && !m_warnedNoLabel) {
         m_warnedNoLabel = true;
         engine::Log::Warning("LocalizationText on '" + entity().name() + "' has no text label to fill");
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "engine/core/block_pool.hpp"
 #include "engine/core/engine.hpp"
 #include "support/temp_dir.hpp"
 #include "test_types.hpp"
@@ -164,4 +167,38 @@ TEST_F(RoutineTest, InactiveOwnerCannotStartRoutines) {
     RoutineHandle h = owner->StartRoutine(CountThenEnd(n, 2));
     EXPECT_FALSE(h.IsRunning());
     EXPECT_EQ(n, 0);  // not even the part before the first wait ran
+}
+
+TEST(BlockPool, BlocksAreRecycledBySizeClassAndLargeOnesGoToTheHeap) {
+    using engine::BlockPool;
+    struct Row {
+        std::size_t first, second;  // freed, then asked for
+        bool same;                  // the freed block comes back
+    };
+    const Row rows[] = {
+        {40, 40, true},
+        {40, 64, true},                                                // one class: 1 to 64 bytes
+        {40, 65, false},                                               // the next class
+        {BlockPool::kLargest, BlockPool::kLargest - 1, true},
+        {BlockPool::kLargest + 8, BlockPool::kLargest + 8, false},     // from the heap, never kept
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.first);
+        void* a = BlockPool::Allocate(row.first);
+        ASSERT_NE(a, nullptr);
+        std::memset(a, 0xab, row.first);  // the whole size is usable
+        BlockPool::Free(a, row.first);
+        void* b = BlockPool::Allocate(row.second);
+        std::memset(b, 0xcd, row.second);
+#if defined(__SANITIZE_ADDRESS__)
+        (void)row.same;  // under the sanitizer every block is the heap's
+#else
+        if (row.same) {
+            EXPECT_EQ(a, b);
+        } else if (row.first <= BlockPool::kLargest) {
+            EXPECT_NE(a, b) << "another class";
+        }
+#endif
+        BlockPool::Free(b, row.second);
+    }
 }

@@ -125,6 +125,34 @@ TEST_F(Replays, PlaybackIgnoresDeviceEventsAndEndsAtTheEndMark) {
     EXPECT_TRUE(m_input->playbackFinished());
 }
 
+TEST_F(Replays, ReleaseHeldLetsGoWhatAStoppedReplayHeldWithoutALossOfFocus) {
+    Replay r;
+    ASSERT_TRUE(r.Add(0, InputEvent::Key(true, static_cast<int>(KeyCode::Space))));
+    ASSERT_TRUE(r.Add(0, InputEvent::Touch(engine::InputEventType::TouchDown, 3, {1500.f, 500.f})));
+    ASSERT_TRUE(r.Add(0, InputEvent::Pad(true, 1, static_cast<int>(engine::GamepadButton::A))));
+    ASSERT_TRUE(r.Add(0, InputEvent::Mouse(engine::InputEventType::MouseDown, 1, {20.f, 20.f})));
+    r.SetEndFrame(100);
+    m_input->StartPlayback(r);
+    Frame();
+    Frame();
+    ASSERT_TRUE(engine::Input::GetKey(KeyCode::Space));
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    m_input->StopPlayback();
+    m_input->ReleaseHeld();
+    Frame();
+    EXPECT_TRUE(engine::Input::GetKeyUp(KeyCode::Space));
+    EXPECT_TRUE(engine::Input::GetButtonUp(engine::GamepadButton::A, 1));
+    EXPECT_TRUE(engine::Input::GetMouseButtonUp(1));
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Canceled);
+    EXPECT_FALSE(engine::Input::focusLostThisFrame()) << "not taken for the app leaving";
+    Frame();
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+    EXPECT_FALSE(engine::Input::anyKey());
+    m_input->ReleaseHeld();  // nothing held: nothing to do
+    EXPECT_EQ(m_input->queuedCount(), 0u);
+}
+
 TEST_F(Replays, PositionsFollowTheScreenSize) {
     const auto r = Replay::Parse("ozla-replay 1\nscreen 1920 1080\n0 touch 2 down 960 270\n");
     ASSERT_TRUE(r);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 #include "engine/input/replay.hpp"
 #include "engine/platform/screen.hpp"
 #include "input_fixture.hpp"
@@ -158,6 +160,43 @@ TEST_F(SdlInput, DeviceInputWaitsWhileAReplayPlays) {
     Finger(SDL_FINGERDOWN, 7, 2, 0.1f, 0.1f);
     Frame();
     EXPECT_EQ(Input::touchCount(), 1);
+}
+
+TEST_F(SdlInput, APressDuringAReplayIsNotedButNotApplied) {
+    engine::Replay r;
+    r.SetEndFrame(50);
+    // Moves and lifts are no press; each kind of press is.
+    struct Row {
+        const char* what;
+        std::function<void()> push;
+        bool press;
+    };
+    const Row rows[] = {
+        {"mouse move", [] {
+             SDL_Event e{};
+             e.type = SDL_MOUSEMOTION;
+             e.motion.x = 10;
+             Push(e);
+         }, false},
+        {"key lifted", [] { Key(SDL_KEYUP, SDLK_q, SDL_SCANCODE_Q); }, false},
+        {"key", [] { Key(SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q); }, true},
+        {"escape", [] { Key(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }, true},
+        {"finger", [] { Finger(SDL_FINGERDOWN, 7, 1, 0.5f, 0.5f); }, true},
+        {"click", [] { MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_input->StartPlayback(r);
+        EXPECT_FALSE(m_input->devicePressedDuringPlayback()) << "a new playback starts clean";
+        row.push();
+        Frame();
+        EXPECT_EQ(m_input->devicePressedDuringPlayback(), row.press);
+        EXPECT_FALSE(Input::anyKeyDown());
+        EXPECT_EQ(Input::touchCount(), 0) << "the replay still owns the input";
+        m_input->StopPlayback();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        Frame();
+    }
 }
 
 TEST_F(SdlInput, VirtualGamepadHotPlugButtonsAndStick) {

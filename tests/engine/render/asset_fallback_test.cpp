@@ -63,6 +63,12 @@ TEST_F(RenderFixture, UnreadableImagesDrawACheckerAndLogOnce) {
              WriteText(_d.File("one.json"), R"({"texture": "one.png", "sprites": {"a": {"rect": [0, 0, 8, 8]}}})");
              return _d.File("one.json") + "#nope";
          }},
+        {"atlas page that is not there",
+         [](const ozla_test::TempDir& _d) {
+             WriteSolidPng(_d.File("page.png"), 8, 8, {0, 255, 0, 255});
+             WriteText(_d.File("paged.json"), R"({"textures": ["page.png"], "sprites": {"a": {"page": 1, "rect": [0, 0, 8, 8]}}})");
+             return _d.File("paged.json") + "#a";
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -78,3 +78,26 @@ TEST_F(RenderFixture, DecodedAheadImagesBecomeTexturesAndBadOnesStillDrawTheChec
     EXPECT_TRUE(engine::TextureCache::Load(m_dir.File("bad.png"), linear)->placeholder());
     EXPECT_TRUE(log.Contains("bad.png")) << "the broken image is reported when it is first used";
 }
+
+// Images a scene left behind are let go of a few seconds later; images someone holds or keeps asking for stay.
+TEST_F(RenderFixture, ImagesNobodyHoldsOrAsksForAreLetGo) {
+    engine::TextureCache::Clear();
+    const auto linear = engine::Texture::Filter::Linear;
+    const std::string kept = WriteSolidPng(m_dir.File("kept.png"), 8, 8, {255, 0, 0, 255});
+    const std::string left = WriteSolidPng(m_dir.File("left.png"), 8, 8, {0, 255, 0, 255});
+    const std::string asked = WriteSolidPng(m_dir.File("asked.png"), 8, 8, {0, 0, 255, 255});
+    AddSprite("kept", kept, {-2.f, 0.f, 0.f});
+    auto* gone = AddSprite("left", left, {2.f, 0.f, 0.f});
+    Frame();
+    ASSERT_TRUE(engine::TextureCache::IsCached(left, linear));
+    m_engine->DestroyImmediate(&gone->entity());
+    for (std::uint64_t i = 0; i < engine::TextureCache::kIdleFrames + 40; ++i) {
+        engine::TextureCache::Load(asked, linear);  // asked for every frame, held by nobody
+        m_engine->RunFrames(1);
+    }
+    EXPECT_FALSE(engine::TextureCache::IsCached(left, linear));
+    EXPECT_TRUE(engine::TextureCache::IsCached(kept, linear));
+    EXPECT_TRUE(engine::TextureCache::IsCached(asked, linear));
+    Frame();
+    EXPECT_GT(PixelAtWorld({-2.f, 0.f}).r, 250) << "the sprite still drawing keeps its image";
+}

@@ -3,6 +3,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/render_types.hpp"
 #include "engine/render/sprite_library.hpp"
+#include "engine/render/texture_cache.hpp"
 #include "render_fixture.hpp"
 
 using namespace render_test;
@@ -84,6 +85,54 @@ TEST_F(RenderFixture, SpritesSharingAnAtlasAndMaterialMergeIntoOneDrawCall) {
     Frame();
     EXPECT_LE(m_render->stats().drawCalls, 4);
     EXPECT_GE(m_render->stats().drawCalls, 2);
+}
+
+// A sprite whose image is empty above its content draws only the rows that show something; the picture is the
+// same, the right way up and flipped.
+TEST_F(RenderFixture, EmptyRowsOfAnImageAreLeftOutWithoutMovingThePicture) {
+    // 100 x 200 px (1 x 2 units): the top 120 rows fully transparent, the bottom 80 red.
+    const std::string path = WritePng(m_dir.File("band.png"), 100, 200, [](int, int _y) { return _y < 120 ? Rgba{0, 0, 0, 0} : Rgba{255, 0, 0, 255}; });
+    auto* sr = AddSprite("band", path, {0.f, 0.f, 0.f});
+    const float edge = -0.2f, px = 5.f * 2.f / kHeight;  // the band's top edge; one screen pixel in units
+    struct Case {
+        bool flip;
+        float inBand, outside;
+    } cases[] = {{false, edge - 2.f * px, edge + 2.f * px}, {true, -edge + 2.f * px, -edge - 2.f * px}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flip ? "flipped" : "upright");
+        sr->SetFlipY(c.flip);
+        Frame();
+        EXPECT_TRUE(IsColor(PixelAtWorld({0.f, c.inBand}), 255, 0, 0));
+        EXPECT_TRUE(IsColor(PixelAtWorld({0.f, c.outside}), 0, 0, 0));
+        const float lo = c.flip ? -edge : -1.f, hi = c.flip ? 1.f : edge;
+        EXPECT_GT(CoveredFraction({-0.45f, lo + px}, {0.45f, hi - px}), 0.99f) << "the whole band is drawn";
+    }
+}
+
+// An atlas in pages: each sprite draws from its own page, and a page is loaded only once a sprite on it is drawn.
+TEST_F(RenderFixture, AtlasPagesLoadWhenASpriteOnThemIsFirstDrawn) {
+    WritePng(m_dir.File("p0.png"), 128, 64, Halves);
+    WriteSolidPng(m_dir.File("p1.png"), 32, 32, {0, 255, 0, 255});
+    WriteText(m_dir.File("paged.json"), R"({"textures": ["p0.png", "p1.png"], "pixelsPerUnit": 64, "filter": "point",
+        "sprites": {"red": {"rect": [0, 0, 64, 64]}, "blue": {"page": 0, "rect": [64, 0, 64, 64]},
+                    "green": {"page": 1, "rect": [0, 0, 32, 32], "pivot": [0, 0]}}})");
+    const std::string atlas = m_dir.File("paged.json");
+    AddSprite("red", atlas + "#red", {-3.f, 0.f, 0.f});
+    AddSprite("blue", atlas + "#blue", {3.f, 0.f, 0.f});
+    Frame();
+    EXPECT_TRUE(IsColor(PixelAtWorld({-3.f, 0.f}), 255, 0, 0));
+    EXPECT_TRUE(IsColor(PixelAtWorld({3.f, 0.f}), 0, 0, 255));
+    const auto point = engine::Texture::Filter::Point;
+    EXPECT_TRUE(engine::TextureCache::IsCached(m_dir.File("p0.png"), point));
+    EXPECT_FALSE(engine::TextureCache::IsCached(m_dir.File("p1.png"), point)) << "no sprite on the second page is drawn yet";
+
+    const engine::SpriteInfo& green = engine::SpriteLibrary::Resolve(engine::SpriteRef::Parse(atlas + "#green"));
+    EXPECT_EQ(green.textureSize, glm::vec2(32.f, 32.f)) << "a sprite's texture coordinates are its own page's";
+    EXPECT_FLOAT_EQ(green.size().x, 0.5f);
+    AddSprite("green", atlas + "#green", {0.f, 0.f, 0.f});
+    Frame();
+    EXPECT_TRUE(IsColor(PixelAtWorld({0.25f, 0.25f}), 0, 255, 0));
+    EXPECT_TRUE(engine::TextureCache::IsCached(m_dir.File("p1.png"), point));
 }
 
 TEST(SpriteMetadata, SizesAndBoundsComeFromAssetsWithoutGL) {

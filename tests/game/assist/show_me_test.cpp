@@ -2,16 +2,21 @@
 // the solution itself does, records nothing, and hands the stage back to the player.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
+#include <vector>
 
 #include "engine/core/entity.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/input/replay.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/assist/game_settings.hpp"
 #include "game/assist/hazard_outlines.hpp"
+#include "game/assist/pit_band.hpp"
 #include "game/assist/show_me.hpp"
 #include "game/assist/show_me_marks.hpp"
 #include "game/ghost/best_runs.hpp"
@@ -20,6 +25,7 @@
 #include "game/progress/analytics_manager.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/progress/logic_game.hpp"
+#include "game/progress/scenes.hpp"
 #include "stage_run.hpp"
 
 using assist_test::SolutionFile;
@@ -111,6 +117,88 @@ INSTANTIATE_TEST_SUITE_P(ThreeWorlds, ShowMeOnStages,
                                     (_info.param.feather ? "_feather" : "");
                          });
 
+// The player's press during the show, as the device delivers it (the replay owns the injected input).
+struct TakeOverCase {
+    const char* what;
+    SDL_Event event;
+};
+void PrintTo(const TakeOverCase& _c, std::ostream* _os) { *_os << _c.what; }
+
+SDL_Event KeyPress(SDL_Keycode _sym, SDL_Scancode _code) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = _sym;
+    e.key.keysym.scancode = _code;
+    return e;
+}
+
+SDL_Event FingerPress(float _x, float _y) {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 3;
+    e.tfinger.fingerId = 11;
+    e.tfinger.x = _x;
+    e.tfinger.y = _y;
+    return e;
+}
+
+class ShowMeTakeOver : public ::testing::TestWithParam<TakeOverCase> {};
+
+TEST_P(ShowMeTakeOver, APressEndsTheShowAndTheStageRestartsWithHerInControl) {
+    ozla_test::TempDir data;
+    StageRun run(data.path());
+    ASSERT_TRUE(run.Enter(1, 0));
+    run.Frames(30);
+    int loads = 0;
+    const int token = run.engine().scenes().AddSceneLoadedListener([&](engine::Scene& _s, engine::LoadSceneMode) { loads += _s.name() == "Stage_1_0"; });
+    auto takeOverLine = [&] {
+        engine::Entity* line = nullptr;
+        run.engine().ForEachEntity([&](engine::Entity& _e) {
+            if (_e.name() == "ShowMeTakeOverLine") line = &_e;
+        });
+        return line;
+    };
+    ASSERT_TRUE(ozla::ShowMe::Start());
+    ASSERT_GT(run.FramesUntil([&] { return loads == 1; }, 60), 0);
+    run.Frames(150);  // well into the run: she is moving under the solution's taps
+    ASSERT_TRUE(ozla::ShowMe::Playing());
+    ASSERT_TRUE(run.input().isPlaying());
+    ASSERT_NE(takeOverLine(), nullptr);
+    EXPECT_TRUE(takeOverLine()->activeSelf()) << "the way out is shown";
+    ozla::Player* ghost = Heroine();
+    ASSERT_NE(ghost, nullptr);
+    ASSERT_TRUE(ghost->isActive());
+
+    SDL_Event press = GetParam().event;
+    run.input().HandleSdlEvent(press);
+    run.Frames(1);
+    EXPECT_FALSE(ozla::ShowMe::Playing()) << "the press ends the show";
+    EXPECT_FALSE(run.input().isPlaying()) << "and the solution's input";
+    ASSERT_GT(run.FramesUntil([&] { return loads == 2; }, 60), 0) << "the stage restarts";
+    run.engine().scenes().RemoveSceneLoadedListener(token);
+    run.Frames(120);
+    EXPECT_EQ(loads, 2);
+    ozla::Player* p = Heroine();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->entity().GetComponent<ozla::ShowMeMarks>(), nullptr) << "no ghost any more";
+    EXPECT_FALSE(p->isActive()) << "she waits for the player's first tap; nothing the solution held carries over";
+    ASSERT_NE(takeOverLine(), nullptr);
+    EXPECT_FALSE(takeOverLine()->activeSelf());
+    run.input().InjectTouch(9, engine::TouchAction::Down, {1500.f, 540.f});
+    run.Frames(1);
+    run.input().InjectTouch(9, engine::TouchAction::Up, {1500.f, 540.f});
+    run.Frames(1);
+    EXPECT_TRUE(p->isActive()) << "the player is in control";
+    EXPECT_EQ(p->m_PlayerPrivateProperties.m_SpriteRenderer->color().a, 1.f);
+    EXPECT_FALSE(ozla::AutoSaveController::SharedInstance().GetStagePassedInfo(1, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, ShowMeTakeOver,
+                         ::testing::Values(TakeOverCase{"AnyKey", KeyPress(SDLK_q, SDL_SCANCODE_Q)},
+                                           TakeOverCase{"Escape", KeyPress(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE)},
+                                           TakeOverCase{"Tap", FingerPress(0.8f, 0.5f)}),
+                         [](const auto& _info) { return std::string(_info.param.what); });
+
 TEST(HighContrast, TrapsAndTheFeatherAreOutlinedOnlyWhenAsked) {
     for (bool on : {false, true}) {
         SCOPED_TRACE(on ? "on" : "off");
@@ -124,6 +212,39 @@ TEST(HighContrast, TrapsAndTheFeatherAreOutlinedOnlyWhenAsked) {
         EXPECT_EQ(rims > 0, on);
         EXPECT_EQ(ozla::HazardOutlines::lastCount(), on ? rims + 1 : 0) << "the outlines and the pit band";
     }
+}
+
+TEST(HighContrast, ThePitBandStaysAlongTheBottomOfAMovingCameraAndGoesWithTheStage) {
+    ozla_test::TempDir data;
+    StageRun run(data.path());
+    ASSERT_TRUE(ozla::GameSettings::Current().SetAssist({.m_HighContrast = true}));
+    ASSERT_TRUE(run.Enter(1, 0));
+    run.Frames(2);
+    auto bands = [&] {
+        std::vector<engine::Entity*> found;
+        run.engine().ForEachEntity([&](engine::Entity& _e) {
+            if (_e.name() == "PitBand") found.push_back(&_e);
+        });
+        return found;
+    };
+    ASSERT_EQ(bands().size(), 1u);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const float half = camera->orthographicSize();
+    // The camera moves as a follow camera would, up and along, in the middle of a frame.
+    for (const glm::vec2 move : {glm::vec2(0.f, 3.5f), glm::vec2(6.f, -1.25f)}) {
+        SCOPED_TRACE(move.x);
+        camera->transform().SetPosition(camera->transform().position() + glm::vec3(move, 0.f));
+        run.Frames(1);
+        const glm::vec3 at = camera->transform().position();
+        const glm::vec3 band = bands().front()->transform().position();
+        EXPECT_NEAR(band.x, at.x, 1e-4f);
+        EXPECT_NEAR(band.y, at.y - half + ozla::PitBand::kHeight * 0.5f, 1e-4f) << "along the bottom of the view";
+        EXPECT_NEAR(band.z, 0.f, 1e-4f) << "on the stage's plane";
+    }
+    ozla::Scenes::sharedInstance->ResetScene();
+    run.Frames(5);
+    EXPECT_EQ(bands().size(), 1u) << "the old stage's band went with it";
 }
 
 TEST(GameSpeed, ASolutionStretchedToTheSlowerClockStillReachesTheExitInProportion) {

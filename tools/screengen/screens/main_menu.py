@@ -136,6 +136,11 @@ def main_menu():
                 align="MiddleLeft")
     touch_back = s.button(touch_controls, "TouchControlsBack", "menu_back_button", (0, -340), [], size=(400, 100),
                           panel="TouchControlsPanel", components=[{"type": "MainMenuBackButtonController"}], font=40)
+    # With a keyboard or pad attached, the same remapping as on the desktop (shown once one is in use).
+    touch_keys = s.button(touch_controls, "TouchControlsKeys", "controls_keys_and_pad", (0, -242), [], size=(460, 92),
+                          panel="TouchControlsPanel", active=False, font=40)
+    s.add("TouchControlsKeysWatch", canvas, components=[rect(stretch=True), {"type": "RemapEntry", "fields": {
+        "m_entry": {"entity": touch_keys}}}])
     s.set_first_button(touch_controls, touch_back)
 
     # ---- Extra stages still locked; the story complete; a tip.
@@ -184,6 +189,7 @@ def main_menu():
     opens(options_button, options)
     opens(controls_button, controls)
     opens(touch_controls_button, touch_controls)
+    opens(touch_keys, controls)
     opens(reset_button, confirm)
     opens(assist_button, assist_panel(s, canvas))
 

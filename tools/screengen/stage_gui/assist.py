@@ -39,6 +39,16 @@ def add(s, ctx):
     _entity(s, offer)["overrides"][1]["fields"]["m_OnClick"] = [call(comp(holder, "ShowMeButton"), "Play")]
     out["show_me_offer"] = holder
 
+    # While a solution plays: how to take the stage over (a tap on touch, any key or button on the desktop).
+    watch = s.add("ShowMeTakeOver", hud, pos=(0, -465), components=[rect((0, -465), (1200, 90))])
+    line = s.add("ShowMeTakeOverLine", watch, components=[rect(stretch=True)], active=False)
+    touch_line = s.label(line, "show_me_take_over_touch", size=40, name="ShowMeTakeOverTouch")
+    keys_line = s.label(line, "show_me_take_over_keys", size=40, name="ShowMeTakeOverKeys")
+    ctx["touch_only"].append(touch_line)
+    ctx["desktop_only"].append(keys_line)
+    _entity(s, watch)["components"].append({"type": "ShowMeTakeOverLine", "fields": {"m_line": {"entity": line}}})
+    out["show_me_take_over"] = watch
+
     complete = ctx["made"].get("stage_end", {}).get("complete_panel")
     if complete is not None:
         time = value_text(s, complete, "RunTime", pos=(-330, -40), box=(420, 70), size=40, colour=BODY)

@@ -4,7 +4,9 @@
 #include "engine/ui/text.hpp"
 #include "game/ui/assist/assist_options_panel.hpp"
 #include "game/ui/assist/key_remap_panel.hpp"
+#include "game/ui/assist/remap_entry.hpp"
 #include "game/ui/assist/show_me_button.hpp"
+#include "game/ui/assist/show_me_take_over_line.hpp"
 #include "game/ui/assist/stage_time_text.hpp"
 
 namespace ozla {
@@ -34,10 +36,12 @@ void RegisterAssistUiTypes() {
         .Op("Listen", &K::Listen)
         .Op("RestoreDefaults", &K::RestoreDefaults)
         .Op("Refresh", &K::Refresh);
+    r.AddComponent<RemapEntry>("RemapEntry").Field("m_entry", &RemapEntry::m_entry);
     r.AddComponent<ShowMeButton>("ShowMeButton")
         .Field("m_offer", &ShowMeButton::m_offer)
         .Field("m_featherRoute", &ShowMeButton::m_featherRoute)
         .Op("Play", &ShowMeButton::Play);
+    r.AddComponent<ShowMeTakeOverLine>("ShowMeTakeOverLine").Field("m_line", &ShowMeTakeOverLine::m_line);
     r.AddComponent<StageTimeText>("StageTimeText")
         .Field("m_timeText", &StageTimeText::m_timeText)
         .Field("m_bestText", &StageTimeText::m_bestText)

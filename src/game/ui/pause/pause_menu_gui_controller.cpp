@@ -1,5 +1,6 @@
 #include "game/ui/pause/pause_menu_gui_controller.hpp"
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -213,6 +214,17 @@ void PauseMenuGUIController::StartDissolveSentences() {
     }
 }
 
+// The end-of-sentence callback, resolved on the live controller when it runs. Made for every sentence and copied
+// on its way, so it is recycled rather than taken from the heap.
+struct PauseMenuGUIController::SentenceEndCall {
+    engine::Ref<PauseMenuGUIController> self;
+    void operator()() const {
+        if (self) self->SentenceEnd();
+    }
+    static void* operator new(std::size_t _bytes) { return engine::BlockPool::Allocate(_bytes); }
+    static void operator delete(void* _p, std::size_t _bytes) noexcept { engine::BlockPool::Free(_p, _bytes); }
+};
+
 void PauseMenuGUIController::StartDissolveSentences(bool fromPlayer) {
     (void)fromPlayer;
     if (m_Ended) return;
@@ -231,10 +243,8 @@ void PauseMenuGUIController::StartDissolveSentences(bool fromPlayer) {
             nextColor = OwnerColor(next.m_Owner);
         }
         SentenceDissolve* d = GetSentenceDissolve();
-        auto end = [self = engine::Ref<PauseMenuGUIController>(this)] {
-            if (self) self->SentenceEnd();
-        };
-        if (d && d->TriggerEffect(nextKey, nextColor, current.m_DissolveTime, end)) ++m_SentenceIndex;
+        if (d && d->TriggerEffect(nextKey, nextColor, current.m_DissolveTime, SentenceEndCall{engine::Ref<PauseMenuGUIController>(this)}))
+            ++m_SentenceIndex;
         return;
     }
     if (m_Done) {

@@ -119,6 +119,7 @@ protected:
     bool m_stageOver = false;
 
 private:
+    struct SentenceEndCall;
     engine::Routine WaitForNextSentence(float _Time);
     void SentenceEnd();
     engine::Routine FirstDissolve(float _Time);

@@ -274,6 +274,8 @@ TEST(BotView, AVerticalStageTakesTheUsualTapAndKeepsHerInItsColumn) {
     EXPECT_NE(run.result(), Outcome::Timeout) << "the tap did not start her";
     EXPECT_NE(run.x, idle.x);
     EXPECT_EQ(run.outOfView, 0) << OutOfViewNote(run);
+}
+
 // Runs of one course share its load and what their input has alike (all of it when it is the same); each must
 // still be exactly the run a fresh process makes, whatever its goal, and a replay whose input differs from what
 // was played before it takes over is refused.

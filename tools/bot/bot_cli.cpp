@@ -210,7 +210,8 @@ int Verify(const BotOptions& _o, const std::vector<StageEntry>& _stages, int _jo
             runs.emplace_back(c, std::vector<Action>{});
         }
     }
-    const auto records = RunTrials(runs, _jobs);
+    std::int64_t played = 0;
+    const auto records = RunTrials(runs, _jobs, &played);
     std::vector<std::string> failed;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (const std::string out = OutOfViewNote(records[i]); !out.empty()) failed.push_back(items[i].stage->scene + " " + items[i].goal + ": " + out);
@@ -223,8 +224,11 @@ int Verify(const BotOptions& _o, const std::vector<StageEntry>& _stages, int _jo
     const double seconds = Since(start);
     std::printf("verified %zu stored solutions in %.1f s with %d processes: %zu reach their goal, %zu do not\n", items.size(), seconds, _jobs,
                 items.size() - failed.size(), failed.size());
-    // Game time simulated per second of wall time, for all processes together.
-    std::printf("%lld frames simulated, %.0f x real time\n", frames, seconds > 0.0 ? double(frames) / 60.0 / seconds : 0.0);
+    // Game time per second of wall time, for all processes together: of the solutions verified, and of the frames
+    // really simulated (what runs of a stage have alike is simulated once).
+    const double per = seconds > 0.0 ? 1.0 / 60.0 / seconds : 0.0;
+    std::printf("%lld frames verified, %.0f x real time; %lld frames simulated, %.0f x real time\n", frames, double(frames) * per,
+                static_cast<long long>(played), double(played) * per);
     if (!missing.empty()) {
         std::printf("no stored solution (%zu):", missing.size());
         for (const auto& m : missing) std::printf(" [%s]", m.c_str());

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace ozla::bot {
 
@@ -235,9 +236,83 @@ std::vector<TrialRecord> RunTrialsEachFromScratch(const std::vector<std::pair<Se
     return RecordsOf(texts, _runs.size());
 }
 
+// A record a stage's process could not make (it died): the run is made again from scratch.
+constexpr std::int32_t kRedo = -2;
+
+// What several runs of a stage have alike, played once for all of them: their frames up to the first input in
+// which they differ (the whole run when their input is the same), whatever their goals.
+struct Lead {
+    int frames = 0;                      // 0: nothing to share
+    std::optional<engine::Replay> input;  // played from the first frame; none when no run has a replay
+};
+
+bool SameLimits(const RunLimits& _a, const RunLimits& _b) {
+    return _a.maxFrames == _b.maxFrames && _a.stallFrames == _b.stallFrames && _a.idleFrames == _b.idleFrames &&
+           _a.afterPlaybackFrames == _b.afterPlaybackFrames;
+}
+
+Lead SharedLead(const std::vector<std::pair<SessionConfig, std::vector<Action>>>& _runs, const std::vector<std::size_t>& _group) {
+    if (_group.size() < 2) return {};
+    std::vector<engine::Replay> replays;
+    int firstAction = std::numeric_limits<int>::max();
+    for (std::size_t i : _group) {
+        const auto& [config, actions] = _runs[i];
+        if (!SameLimits(config.limits, _runs[_group.front()].first.limits)) return {};
+        for (const Action& a : actions) firstAction = std::min(firstAction, a.frame);
+        if (config.replayFile.empty()) {
+            if (actions.empty()) return {};  // no input to wait for
+            continue;
+        }
+        auto replay = engine::Replay::Load(config.replayFile);
+        if (!replay || (!replays.empty() && (replay->screenWidth() != replays.front().screenWidth() ||
+                                             replay->screenHeight() != replays.front().screenHeight())))
+            return {};
+        replays.push_back(std::move(*replay));
+    }
+    Lead lead;
+    if (replays.empty()) {
+        // Injected actions only: without a playback an idle run would time out, which a run waiting for its
+        // first action does not.
+        lead.frames = std::min(firstAction, _runs[_group.front()].first.limits.idleFrames - 1);
+        return lead;
+    }
+    const engine::Replay& first = replays.front();
+    const bool allSame = firstAction == std::numeric_limits<int>::max() &&
+                         std::all_of(replays.begin(), replays.end(), [&](const engine::Replay& _r) {
+                             return _r.events() == first.events() && _r.frameCount() == first.frameCount();
+                         });
+    if (allSame) {
+        lead.frames = std::numeric_limits<int>::max();
+        lead.input = first;
+        return lead;
+    }
+    // The events all replays start with (none when a run also has injected actions), and the first frame in
+    // which one of them does something else.
+    std::size_t common = 0;
+    while (firstAction == std::numeric_limits<int>::max() && common < first.events().size() &&
+           std::all_of(replays.begin(), replays.end(), [&](const engine::Replay& _r) {
+               return common < _r.events().size() && _r.events()[common] == first.events()[common];
+           }))
+        ++common;
+    std::int64_t until = firstAction;
+    for (const engine::Replay& r : replays) {
+        until = std::min<std::int64_t>(until, r.frameCount());
+        if (common < r.events().size()) until = std::min<std::int64_t>(until, r.events()[common].frame);
+    }
+    lead.frames = static_cast<int>(until);
+    engine::Replay input;
+    input.SetScreenSize(first.screenWidth(), first.screenHeight());
+    for (std::size_t k = 0; k < common && static_cast<std::int64_t>(first.events()[k].frame) < until; ++k) input.Add(first.events()[k].frame, first.events()[k].event);
+    // One frame past the lead, so its playback is still on when the runs take over.
+    input.SetEndFrame(static_cast<std::uint32_t>(until) + 1);
+    lead.input = std::move(input);
+    return lead;
+}
+
 // One base process creates the engine (and the catalogue scene) once; every run is forked from it and only
-// loads its own stage. Empty when the base could not be made.
-std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std::pair<SessionConfig, std::vector<Action>>>& _runs, int _jobs) {
+// loads its own stage. Empty when the base could not be made; records marked kRedo were not made.
+std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std::pair<SessionConfig, std::vector<Action>>>& _runs, int _jobs,
+                                                          std::int64_t& _played) {
     int fds[2];
     if (pipe(fds) != 0) return std::nullopt;
     PrepareFork();
@@ -256,6 +331,7 @@ std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std:
             base->RemoveDataFolders();
             _exit(1);
         }
+        base->PreloadTemplates();
         // Runs of one stage share its load too: the stage's process forks each run but its last one, which it
         // plays itself, one after another.
         std::vector<std::vector<std::size_t>> groups;
@@ -287,13 +363,35 @@ std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std:
             base->RemoveDataFolders();
             return r;
         };
+        // A stage's answer: its records, then the frames it really played (shared ones once).
+        auto answer = [](const std::vector<TrialRecord>& _records, std::int64_t _played) {
+            std::string text(reinterpret_cast<const char*>(_records.data()), _records.size() * sizeof(TrialRecord));
+            text.append(reinterpret_cast<const char*>(&_played), sizeof _played);
+            return text;
+        };
         const auto texts = ParallelFor(static_cast<int>(groups.size()), _jobs, [&](int _g) {
             const std::vector<std::size_t>& group = groups[static_cast<std::size_t>(_g)];
             std::vector<TrialRecord> records(group.size());
+            std::int64_t played = 0;
             std::string why;
             if (!base->UseFreshDataFolder() || !base->LoadStage(_runs[group.front()].first, why)) {
                 std::fprintf(stderr, "ozla-bot: %s\n", why.empty() ? "cannot make a temporary data folder" : why.c_str());
             } else {
+                // What the runs have alike is played once, for all of them.
+                base->SetRun(_runs[group.front()].first);
+                const Lead lead = SharedLead(_runs, group);
+                if (lead.frames > 0) base->PlayLead(lead.input ? &*lead.input : nullptr, lead.frames);
+                const int shared = base->frame();
+                played = shared;
+                if (base->finished()) {
+                    // Every run ended there alike: each reads its own goal from the one ending.
+                    for (std::size_t k = 0; k < group.size(); ++k) {
+                        base->SetRun(_runs[group[k]].first);
+                        records[k] = RecordOf(*base, -1, nullptr);
+                    }
+                    base->RemoveDataFolders();
+                    return answer(records, played);
+                }
                 for (std::size_t k = 0; k + 1 < group.size(); ++k) {
                     int p[2];
                     if (pipe(p) != 0) continue;
@@ -314,16 +412,27 @@ std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std:
                     if (got.size() == sizeof(TrialRecord)) std::memcpy(&records[k], got.data(), sizeof(TrialRecord));
                 }
                 records.back() = play(group.back(), false);
+                for (const TrialRecord& r : records)
+                    if (r.result() != Outcome::Error) played += r.endFrame - shared;
             }
             base->RemoveDataFolders();
-            return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(TrialRecord));
+            return answer(records, played);
         });
         std::vector<TrialRecord> all(_runs.size());
-        for (std::size_t g = 0; g < groups.size(); ++g)
-            for (std::size_t k = 0; k < groups[g].size(); ++k)
-                if (texts[g].size() == groups[g].size() * sizeof(TrialRecord))
-                    std::memcpy(&all[groups[g][k]], texts[g].data() + k * sizeof(TrialRecord), sizeof(TrialRecord));
+        std::int64_t played = 0;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            const std::size_t bytes = groups[g].size() * sizeof(TrialRecord);
+            const bool whole = texts[g].size() == bytes + sizeof(std::int64_t);
+            for (std::size_t k = 0; k < groups[g].size(); ++k) {
+                if (whole) std::memcpy(&all[groups[g][k]], texts[g].data() + k * sizeof(TrialRecord), sizeof(TrialRecord));
+                else all[groups[g][k]].candidate = kRedo;
+            }
+            std::int64_t p = 0;
+            if (whole) std::memcpy(&p, texts[g].data() + bytes, sizeof p);
+            played += p;
+        }
         WriteAll(fds[1], all.data(), all.size() * sizeof(TrialRecord));
+        WriteAll(fds[1], &played, sizeof played);
         base->RemoveDataFolders();
         _exit(0);
     }
@@ -333,25 +442,48 @@ std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std:
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (data.size() != _runs.size() * sizeof(TrialRecord)) return std::nullopt;
+    const std::size_t bytes = _runs.size() * sizeof(TrialRecord);
+    if (data.size() != bytes + sizeof(std::int64_t)) return std::nullopt;
     std::vector<TrialRecord> out(_runs.size());
-    std::memcpy(out.data(), data.data(), data.size());
+    std::memcpy(out.data(), data.data(), bytes);
+    std::memcpy(&_played, data.data() + bytes, sizeof _played);
     return out;
 }
 
 }  // namespace
 
-std::vector<TrialRecord> RunTrials(const std::vector<std::pair<SessionConfig, std::vector<Action>>>& _runs, int _jobs) {
+std::vector<TrialRecord> RunTrials(const std::vector<std::pair<SessionConfig, std::vector<Action>>>& _runs, int _jobs, std::int64_t* _played) {
+    if (_played) *_played = 0;
     if (_runs.empty()) return {};
+    auto count = [&](const std::vector<TrialRecord>& _records) {
+        if (_played)
+            for (const TrialRecord& r : _records) *_played += r.endFrame;
+    };
     const SessionConfig& first = _runs.front().first;
     const bool alike = std::all_of(_runs.begin(), _runs.end(), [&](const auto& _r) {
         return _r.first.assetsDir == first.assetsDir && (_r.first.world >= 0) == (first.world >= 0) && _r.first.verbose == first.verbose &&
                _r.first.touchUi == first.touchUi;
     });
     // Runs of one asset folder start alike up to their stage; a base that failed changes nothing but speed.
+    std::int64_t played = 0;
     if (alike && _runs.size() > 1)
-        if (auto shared = RunTrialsFromBase(_runs, _jobs)) return std::move(*shared);
-    return RunTrialsEachFromScratch(_runs, _jobs);
+        if (auto shared = RunTrialsFromBase(_runs, _jobs, played)) {
+            if (_played) *_played = played;
+            std::vector<std::size_t> redo;
+            std::vector<std::pair<SessionConfig, std::vector<Action>>> again;
+            for (std::size_t i = 0; i < shared->size(); ++i)
+                if ((*shared)[i].candidate == kRedo) {
+                    redo.push_back(i);
+                    again.push_back(_runs[i]);
+                }
+            const auto fresh = RunTrialsEachFromScratch(again, _jobs);
+            count(fresh);
+            for (std::size_t k = 0; k < redo.size(); ++k) (*shared)[redo[k]] = fresh[k];
+            return std::move(*shared);
+        }
+    auto records = RunTrialsEachFromScratch(_runs, _jobs);
+    count(records);
+    return records;
 }
 
 std::vector<TrialRecord> RunSweep(const SessionConfig& _config, const std::vector<Action>& _prefix, const SweepSpec& _spec, int _jobs) {

@@ -42,8 +42,10 @@ struct TrialRecord {
 /// The record's outcome is Error when the child could not set up or died.
 TrialRecord RunTrial(const SessionConfig& _config, const std::vector<Action>& _actions, std::vector<glm::vec2>* _trace = nullptr);
 
-/// Several whole runs at once, `_jobs` processes at a time; records in the order of `_runs`.
-std::vector<TrialRecord> RunTrials(const std::vector<std::pair<SessionConfig, std::vector<Action>>>& _runs, int _jobs);
+/// Several whole runs at once, `_jobs` processes at a time; records in the order of `_runs`. `_played`, when
+/// given, receives the frames really played: what runs of a stage have alike is played once for all of them.
+std::vector<TrialRecord> RunTrials(const std::vector<std::pair<SessionConfig, std::vector<Action>>>& _runs, int _jobs,
+                                   std::int64_t* _played = nullptr);
 
 /// Runs `_work(i)` for i in [0, _count) in child processes, `_jobs` at a time, and answers their texts in order
 /// (empty for a child that died). Each child starts from this process's state as it is now.

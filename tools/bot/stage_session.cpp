@@ -16,6 +16,8 @@
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/core/template_library.hpp"
+#include "engine/io/file_system.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/physics/physics_system.hpp"
@@ -100,6 +102,19 @@ bool StageSession::OpenEngine(const SessionConfig& _config, std::string& _error)
     return true;
 }
 
+void StageSession::PreloadTemplates() {
+    if (!m_engine) return;
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(m_engine->files().assetPath());
+    std::error_code ec;
+    std::vector<std::string> paths;
+    for (fs::recursive_directory_iterator it(root / "templates", ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") paths.push_back(it->path().lexically_relative(root).generic_string());
+    // A prototype is inert (never awoken, in no scene), so loading one early changes nothing a run can see.
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& p : paths) (void)m_engine->templates().Get(p);
+}
+
 bool StageSession::Enter(const SessionConfig& _config, std::string& _error) { return LoadStage(_config, _error) && StartReplay(_error); }
 
 bool StageSession::LoadStage(const SessionConfig& _config, std::string& _error) {
@@ -139,12 +154,53 @@ void StageSession::HoldTheDeviceForTheStage() {
 }
 
 bool StageSession::StartReplay(std::string& _error) {
-    // Playback counts frames, and none has run yet: it starts where `ozla --replay` starts it.
-    if (m_frame == 0 && !m_config.replayFile.empty() && !m_input->StartPlayback(m_config.replayFile)) {
+    if (m_config.replayFile.empty()) {
+        // A run of injected actions after a lead that played a replay: no playback of its own, as from the start.
+        if (m_frame > 0 && m_input->isPlaying()) m_input->StopPlayback();
+        return true;
+    }
+    // Playback counts frames: before the first one it starts where `ozla --replay` starts it.
+    if (m_frame == 0) {
+        if (m_input->StartPlayback(m_config.replayFile)) return true;
         _error = "replay '" + m_config.replayFile + "' cannot be played";
         return false;
     }
+    // After a lead, the rest of the same replay: its input before this frame must be what the lead played.
+    const auto replay = engine::Replay::Load(m_config.replayFile);
+    if (!replay) {
+        _error = "replay '" + m_config.replayFile + "' cannot be played";
+        return false;
+    }
+    const auto lead = static_cast<std::uint32_t>(m_frame);
+    const auto& events = replay->events();
+    const auto rest = std::find_if(events.begin(), events.end(), [&](const engine::ReplayEvent& _e) { return _e.frame >= lead; });
+    if (!std::equal(events.begin(), rest, m_leadEvents.begin(), m_leadEvents.end())) {
+        _error = "replay '" + m_config.replayFile + "' has other input than the lead before frame " + std::to_string(m_frame);
+        return false;
+    }
+    const std::uint32_t frames = replay->frameCount();
+    if (frames <= lead) {
+        _error = "replay '" + m_config.replayFile + "' ends before frame " + std::to_string(m_frame);
+        return false;
+    }
+    engine::Replay after;
+    after.SetScreenSize(replay->screenWidth(), replay->screenHeight());
+    for (auto e = rest; e != events.end(); ++e) after.Add(e->frame - lead, e->event);
+    after.SetEndFrame(frames - lead);
+    m_replayStart = m_frame;
+    m_input->StartPlayback(std::move(after));
     return true;
+}
+
+void StageSession::PlayLead(const engine::Replay* _input, int _frames) {
+    if (m_frame != 0) return;
+    m_leadEvents.clear();
+    if (_input) {
+        for (const auto& e : _input->events())
+            if (static_cast<std::int64_t>(e.frame) < _frames) m_leadEvents.push_back(e);
+        m_input->StartPlayback(*_input);
+    }
+    while (!m_finished && m_frame < _frames) Step();
 }
 
 void StageSession::SetRun(const SessionConfig& _config) {
@@ -262,20 +318,23 @@ void StageSession::Probe() {
     if (p && m_probe.present && m_probe.active) m_view.Sample(m_frame, *p);
     if (m_probe.present) {
         const float toExit = m_hasExit ? glm::distance(m_probe.position, m_exitPos) : 0.f;
-        if (m_config.goal == Goal::Feather && m_hasFeather && !m_featherTaken)
-            m_score = glm::distance(m_probe.position, m_featherPos) + glm::distance(m_featherPos, m_exitPos);
-        else
-            m_score = toExit;
-        const glm::vec2 target = (m_config.goal == Goal::Feather && m_hasFeather && !m_featherTaken) ? m_featherPos : m_exitPos;
-        m_bestDy = std::min(m_bestDy, std::abs(m_probe.position.y - target.y));
-        if (m_score < m_bestScore - 1e-4f) {
-            m_bestScore = m_score;
-            m_bestFrame = m_frame;
+        for (std::size_t g = 0; g < 2; ++g) {
+            Approach& a = m_track[g];
+            const bool viaFeather = g == 1 && m_hasFeather && !m_featherTaken;
+            a.score = viaFeather ? glm::distance(m_probe.position, m_featherPos) + glm::distance(m_featherPos, m_exitPos) : toExit;
+            const glm::vec2 target = viaFeather ? m_featherPos : m_exitPos;
+            a.bestDy = std::min(a.bestDy, std::abs(m_probe.position.y - target.y));
+            if (a.score < a.bestScore - 1e-4f) {
+                a.bestScore = a.score;
+                a.bestFrame = m_frame;
+            }
         }
     }
     if (m_exitFrame >= 0) {
-        if (m_config.goal == Goal::Exit || m_featherTaken) m_bestScore = 0.f;
-        Finish(m_config.goal == Goal::Exit || m_featherTaken ? Outcome::Goal : Outcome::Exit);
+        m_track[0].bestScore = 0.f;
+        if (m_featherTaken) m_track[1].bestScore = 0.f;
+        m_atExit = true;
+        Finish(outcome());
         return;
     }
     if (*m_dead) {
@@ -306,7 +365,7 @@ void StageSession::Probe() {
         return;
     }
     if (!m_config.replayFile.empty() && m_input && m_input->playbackFinished() &&
-        m_frame >= static_cast<int>(m_input->playbackFrame()) + m_config.limits.afterPlaybackFrames)
+        m_frame >= m_replayStart + static_cast<int>(m_input->playbackFrame()) + m_config.limits.afterPlaybackFrames)
         Finish(Outcome::Timeout);
 }
 

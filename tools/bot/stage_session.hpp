@@ -8,6 +8,7 @@
 
 #include "bot_types.hpp"
 #include "view_watch.hpp"
+#include "engine/input/replay.hpp"
 #include "engine/core/object.hpp"
 
 namespace engine {
@@ -76,12 +77,21 @@ public:
     /// The first half of Open: the engine with its services and, for a catalogue stage, "ThingsToLoad" — what
     /// every run of the same assets does alike before its stage, so runs can be forked from here.
     bool OpenEngine(const SessionConfig& _config, std::string& _error);
+    /// Parses every template of the asset folder into the engine's library, so processes forked from here
+    /// build their stages (the stage GUI included) from the parsed prototypes instead of their JSON.
+    void PreloadTemplates();
     /// The second half of Open, once per session: LoadStage, then StartReplay.
     bool Enter(const SessionConfig& _config, std::string& _error);
     /// Loads the config's stage or scene (of the same kind and assets as OpenEngine's); no frame runs.
     bool LoadStage(const SessionConfig& _config, std::string& _error);
-    /// Starts the config's replay, if it has one, before the first frame.
+    /// Starts the config's replay, if it has one. Before the first frame it starts as `ozla --replay` starts it;
+    /// after a lead (see PlayLead) it goes on where the lead stands, as if it had played those frames itself:
+    /// which fails when its input in them is not the lead's.
     bool StartReplay(std::string& _error);
+    /// Before the first frame: plays up to `_frames` frames (fewer if the run ends) with `_input` played from the
+    /// first frame as a replay (none: no input): the part several runs of the stage have alike, whatever their
+    /// goals, so they can be forked after it.
+    void PlayLead(const engine::Replay* _input, int _frames);
     /// Before the first frame: plays the loaded stage as `_config` says (goal, limits, replay), so runs of
     /// one stage can be forked from one load.
     void SetRun(const SessionConfig& _config);
@@ -98,16 +108,20 @@ public:
     void RemoveDataFolders();
 
     bool finished() const { return m_finished; }
-    Outcome outcome() const { return m_outcome; }
+    /// At the exit it depends on the goal (and the feather), so a run played once answers for either goal.
+    Outcome outcome() const {
+        if (!m_atExit) return m_outcome;
+        return m_config.goal == Goal::Exit || m_featherTaken ? Outcome::Goal : Outcome::Exit;
+    }
     /// Frames run so far; the next Step runs frame `frame()`.
     int frame() const { return m_frame; }
     const HeroineProbe& probe() const { return m_probe; }
     /// Distance left to the goal (through the feather while it is still to be taken); lower is better.
-    float score() const { return m_score; }
-    float bestScore() const { return m_bestScore; }
+    float score() const { return m_track[GoalIndex()].score; }
+    float bestScore() const { return m_track[GoalIndex()].bestScore; }
     /// Closest she came to the height of her current target (the feather while it is to be taken, else the exit).
-    float bestHeightGap() const { return m_bestDy; }
-    int bestFrame() const { return m_bestFrame; }
+    float bestHeightGap() const { return m_track[GoalIndex()].bestDy; }
+    int bestFrame() const { return m_track[GoalIndex()].bestFrame; }
     /// Frame in which the exit was reached; -1 before.
     int exitFrame() const { return m_exitFrame; }
     /// First frame after which she was standing ready for her first tap; -1 before.
@@ -129,6 +143,7 @@ private:
     void HoldTheDeviceForTheStage();
     bool ExitReached() const;
     void Finish(Outcome _outcome);
+    std::size_t GoalIndex() const { return m_config.goal == Goal::Feather ? 1 : 0; }
 
     SessionConfig m_config;
     std::unique_ptr<engine::Engine> m_engine;
@@ -151,6 +166,8 @@ private:
     int m_frame = 0;
     bool m_finished = false;
     Outcome m_outcome = Outcome::Timeout;
+    bool m_atExit = false;  // finished at the exit
+    std::vector<engine::ReplayEvent> m_leadEvents;  // the input a lead played
     HeroineProbe m_probe;
     engine::Ref<Player> m_player;
     bool m_seenPlayer = false;
@@ -163,10 +180,15 @@ private:
     bool m_featherTaken = false;
     int m_exitFrame = -1;
     int m_readyFrame = -1;
-    float m_score = 1e9f;
-    float m_bestScore = 1e9f;
-    float m_bestDy = 1e9f;
-    int m_bestFrame = 0;
+    // How close she came, for each goal (exit, feather): a lead played before the goal is known serves both.
+    struct Approach {
+        float score = 1e9f;
+        float bestScore = 1e9f;
+        float bestDy = 1e9f;
+        int bestFrame = 0;
+    };
+    Approach m_track[2];
+    int m_replayStart = 0;  // frame at which the replay was started
     // Headway: where she was when the stall clock last restarted.
     glm::vec2 m_anchor{0.f};
     int m_anchorFrame = 0;

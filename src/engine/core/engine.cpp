@@ -278,6 +278,7 @@ Entity* Engine::PlaceCopy(const Entity& _original, Transform* _parent, bool _act
     if (_parent) {
         raw->transform().m_parent = _parent;
         _parent->m_children.push_back(std::move(copy));
+        _parent->MarkChanged();
     } else {
         scene->m_roots.push_back(std::move(copy));
     }

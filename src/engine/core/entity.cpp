@@ -32,6 +32,7 @@ Component* Entity::AttachComponent(std::unique_ptr<Component> _component, const 
     c->m_entity = this;
     c->m_type = _type;
     m_components.push_back(std::move(_component));
+    m_transform->MarkChanged();
     if (Engine* e = Engine::Current()) e->OnComponentAttached(*c, _hooks);
     if (m_activeInHierarchy) {
         Engine* engine = Engine::Current();

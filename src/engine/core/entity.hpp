@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -90,6 +92,72 @@ private:
 Component* AttachNewComponent(Entity& _entity, std::unique_ptr<Component> _component, const ComponentType* _type, unsigned _hooks);
 const ComponentType* RegisteredTypeOf(const std::type_info& _type);
 
+namespace detail {
+
+/// Which concrete classes are a given target type, by the address of their type_info: 1 yes, 0 no, -1 not seen.
+/// A class met under two type_info addresses only takes two entries, so an answer is never wrong.
+class CastMemo {
+public:
+    int Find(const std::type_info* _type) const {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = Hash(_type) & mask;; i = (i + 1) & mask) {
+            if (m_slots[i].type == _type) return m_slots[i].is ? 1 : 0;
+            if (!m_slots[i].type) return -1;
+        }
+    }
+    void Add(const std::type_info* _type, bool _is) {
+        if ((m_used + 1) * 2 > m_slots.size()) {
+            std::vector<Slot> old(m_slots.size() * 2);
+            old.swap(m_slots);
+            m_used = 0;
+            for (const Slot& s : old)
+                if (s.type) Put(s);
+        }
+        Put({_type, _is});
+    }
+
+private:
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool is = false;
+    };
+    static std::size_t Hash(const void* _p) {
+        const auto v = reinterpret_cast<std::uintptr_t>(_p);
+        return static_cast<std::size_t>((v >> 4) ^ (v >> 13));
+    }
+    void Put(const Slot& _s) {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t i = Hash(_s.type) & mask;
+        while (m_slots[i].type) i = (i + 1) & mask;
+        m_slots[i] = _s;
+        ++m_used;
+    }
+    std::vector<Slot> m_slots = std::vector<Slot>(32);
+    std::size_t m_used = 0;
+};
+
+}  // namespace detail
+
+/// `dynamic_cast<T*>(_c)` for component lookups: the answer for each concrete class is worked out once, as a
+/// cast walks the class chain comparing type names at every step and lookups run many times a frame.
+template <class T>
+T* ComponentCast(Component* _c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return _c;
+    } else if constexpr (requires(Component* _p) { static_cast<T*>(_p); }) {
+        if (!_c) return nullptr;
+        static thread_local detail::CastMemo memo;
+        const std::type_info* type = &typeid(*_c);
+        const int known = memo.Find(type);
+        if (known >= 0) return known ? static_cast<T*>(_c) : nullptr;
+        T* t = dynamic_cast<T*>(_c);
+        memo.Add(type, t != nullptr);
+        return t;
+    } else {
+        return dynamic_cast<T*>(_c);
+    }
+}
+
 template <class T>
 T* Entity::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>);
@@ -103,7 +171,7 @@ T* Entity::AddComponent() {
 template <class T>
 T* Entity::GetComponent() const {
     for (const auto& c : m_components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->Object::IsAlive()) return t;
+        if (auto* t = ComponentCast<T>(c.get()); t && t->Object::IsAlive()) return t;
     return nullptr;
 }
 
@@ -111,7 +179,7 @@ template <class T>
 std::vector<T*> Entity::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : m_components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->Object::IsAlive()) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get()); t && t->Object::IsAlive()) out.push_back(t);
     return out;
 }
 

@@ -37,6 +37,7 @@ Transform::~Transform() = default;
 
 void Transform::Touch() {
     ++m_version;
+    MarkChanged();
     for (auto& c : m_children) c->transform().Touch();
 }
 

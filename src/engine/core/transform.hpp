@@ -69,6 +69,14 @@ public:
 
     /// Grows whenever this transform or an ancestor changes; physics and renderers compare it.
     std::uint32_t version() const { return m_version; }
+    /// Set when this transform or one below it changed, moved or gained a component since the UI layout last
+    /// found the branch unchanged (it clears the mark then): a layout check skips the branches without one.
+    bool changedBelow() const { return m_changedBelow; }
+    void ClearChangedBelow() { m_changedBelow = false; }
+    /// Marks this transform and its ancestors changed.
+    void MarkChanged() {
+        for (Transform* t = this; t && !t->m_changedBelow; t = t->m_parent) t->m_changedBelow = true;
+    }
 
 private:
     friend class Entity;
@@ -83,6 +91,7 @@ private:
     Transform* m_parent = nullptr;
     std::vector<std::unique_ptr<Entity>> m_children;
     std::uint32_t m_version = 1;
+    bool m_changedBelow = true;  // a marked transform's ancestors are all marked
 };
 
 /// Euler degrees (x, y, z) to a rotation; the inverse of QuatToEuler.

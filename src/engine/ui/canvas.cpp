@@ -62,12 +62,19 @@ void LayoutNode(Entity& _e, RectTransform& _parent) {
     for (std::size_t i = 0; i < t.childCount(); ++i) LayoutNode(t.GetChild(i).entity(), *rt);
 }
 
-bool TransformsMoved(const Entity& _e) {
-    if (!_e.activeInHierarchy()) return false;
-    if (const RectTransform* rt = RectTransform::Of(_e); rt && rt->seenVersion() != _e.transform().version()) return true;
-    const Transform& t = _e.transform();
-    for (std::size_t i = 0; i < t.childCount(); ++i)
-        if (TransformsMoved(t.GetChild(i).entity())) return true;
+// Whether an active element moved since the layout placed it. A branch with nothing changed below it is
+// skipped, and one found unchanged throughout is marked so for the next look (an inactive one keeps its mark).
+bool TransformsMoved(Entity& _e) {
+    Transform& t = _e.transform();
+    if (!t.changedBelow() || !_e.activeInHierarchy()) return false;
+    if (const RectTransform* rt = RectTransform::Of(_e); rt && rt->seenVersion() != t.version()) return true;
+    bool unchanged = true;
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        Entity& child = t.GetChild(i).entity();
+        if (TransformsMoved(child)) return true;
+        if (child.transform().changedBelow()) unchanged = false;
+    }
+    if (unchanged) t.ClearChangedBelow();
     return false;
 }
 

@@ -136,8 +136,11 @@ RectTransform* RectTransform::Of(const Entity& _e) {
     // Registered type identity is a pointer compare; dynamic casts per node per frame add up on big menus.
     static const ComponentType* type = nullptr;
     if (!type) type = TypeRegistry::Get().Find(typeid(RectTransform));
+    const Component* own = &_e.transform();
     for (const auto& c : _e.components()) {
         if (type && c->Type() == type) return c->IsAlive() ? static_cast<RectTransform*>(c.get()) : nullptr;
+        // The entity's own transform is never a RectTransform (its type is not registered).
+        if (c.get() == own) continue;
         if (!type || !c->Type())
             if (auto* rt = dynamic_cast<RectTransform*>(c.get()); rt && rt->IsAlive()) return rt;
     }
@@ -150,13 +153,13 @@ const UiComponents& RectTransform::uiComponents() const {
     for (const auto& c : entity().components()) {
         Component* p = c.get();
         if (!p->IsAlive()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(p)) m_components.graphics.push_back(g);
-        else if (auto* fx = dynamic_cast<Shadow*>(p)) m_components.effects.push_back(fx);
-        else if (auto* m = dynamic_cast<RectMask2D*>(p)) m_components.mask = m;
-        else if (auto* lg = dynamic_cast<LayoutGroup*>(p); lg && !m_components.group) m_components.group = lg;
-        else if (auto* le = dynamic_cast<LayoutElement*>(p); le && !m_components.layoutElement) m_components.layoutElement = le;
-        else if (auto* cf = dynamic_cast<ContentSizeFitter*>(p); cf && !m_components.contentFitter) m_components.contentFitter = cf;
-        else if (auto* af = dynamic_cast<AspectRatioFitter*>(p); af && !m_components.aspectFitter) m_components.aspectFitter = af;
+        if (auto* g = ComponentCast<Graphic>(p)) m_components.graphics.push_back(g);
+        else if (auto* fx = ComponentCast<Shadow>(p)) m_components.effects.push_back(fx);
+        else if (auto* m = ComponentCast<RectMask2D>(p)) m_components.mask = m;
+        else if (auto* lg = ComponentCast<LayoutGroup>(p); lg && !m_components.group) m_components.group = lg;
+        else if (auto* le = ComponentCast<LayoutElement>(p); le && !m_components.layoutElement) m_components.layoutElement = le;
+        else if (auto* cf = ComponentCast<ContentSizeFitter>(p); cf && !m_components.contentFitter) m_components.contentFitter = cf;
+        else if (auto* af = ComponentCast<AspectRatioFitter>(p); af && !m_components.aspectFitter) m_components.aspectFitter = af;
     }
     m_componentsGeneration = UiSystem::structureGeneration();
     return m_components;

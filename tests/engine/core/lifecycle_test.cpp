@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/core/engine.hpp"
 #include "engine/core/registry.hpp"
 #include "support/temp_dir.hpp"
@@ -176,6 +178,47 @@ TEST_F(LifecycleTest, LookupsByTagNameAndComponent) {
     EXPECT_NE(a->GetComponentInChildren<core_test::Linker>(true), nullptr);
     EXPECT_EQ(e.FindObjectsOfType<core_test::Linker>().size(), 0u);
     EXPECT_EQ(e.FindObjectsOfType<core_test::Linker>(true).size(), 1u);
+}
+
+namespace {
+// Lookups remember per class whether it is the asked type: many classes (past the memo's first size), a
+// class reached through a base, and an interface that is not a component.
+class Tagged {
+public:
+    virtual ~Tagged() = default;
+};
+template <int N>
+class Numbered : public Behaviour {};
+// The interface first, so the component part sits at an offset within the object.
+class NumberedAndTagged : public Tagged, public Numbered<0> {};
+
+template <int... N>
+void AddNumbered(Entity& _e, std::integer_sequence<int, N...>) {
+    (_e.AddComponent<Numbered<N + 1>>(), ...);
+}
+}  // namespace
+
+TEST_F(LifecycleTest, ComponentLookupsAnswerByClassBaseAndInterfaceOverManyClasses) {
+    Engine e(Config());
+    Entity* many = e.CreateEntity("Many");
+    AddNumbered(*many, std::make_integer_sequence<int, 40>{});
+    Entity* tagged = e.CreateEntity("Tagged");
+    auto* both = tagged->AddComponent<NumberedAndTagged>();
+    Recorder* rec = tagged->AddComponent<Recorder>();
+    for (int round = 0; round < 2; ++round) {  // the second round answers from what the first learnt
+        SCOPED_TRACE(round);
+        EXPECT_EQ(many->GetComponents<Behaviour>().size(), 40u);
+        EXPECT_NE(many->GetComponent<Numbered<40>>(), nullptr);
+        EXPECT_EQ(many->GetComponent<Numbered<0>>(), nullptr);
+        EXPECT_EQ(ComponentCast<Tagged>(many->components().back().get()), nullptr);
+        EXPECT_EQ(many->GetComponent<Transform>(), &many->transform());
+        EXPECT_EQ(tagged->GetComponent<Numbered<0>>(), both);
+        EXPECT_EQ(tagged->GetComponent<NumberedAndTagged>(), both);
+        EXPECT_EQ(ComponentCast<Tagged>(tagged->components()[1].get()), static_cast<Tagged*>(both));
+        EXPECT_EQ(tagged->GetComponent<Recorder>(), rec);
+        EXPECT_EQ(tagged->GetComponents<Behaviour>(), (std::vector<Behaviour*>{both, rec}));
+        EXPECT_EQ(e.FindObjectsOfType<Numbered<7>>().size(), 1u);
+    }
 }
 
 namespace {

@@ -121,6 +121,51 @@ TEST_F(LayoutTest, StaticMenusAreNotLaidOutAgain) {
     EXPECT_EQ(c->layoutPasses(), passes + 2) << "activation changes re-lay out";
 }
 
+// A layout check skips branches where nothing changed: a change deep in a branch already found unchanged, a
+// copy placed under it and a move made while hidden must all still be laid out.
+TEST_F(LayoutTest, ChangesInBranchesFoundUnchangedAreStillLaidOut) {
+    Entity* canvas = MakeCanvas();
+    Entity* panel = MakeUi("panel", canvas, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    Entity* row = MakeUi("row", panel, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100}});
+    Entity* box = MakeUi("box", row, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}});
+    Entity* hidden = MakeUi("hidden", panel, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50}});
+    Entity* plain = m_engine->CreateEntity("plain");  // no rectangle of its own: passes the panel's on
+    plain->transform().SetParent(&panel->transform(), false);
+    MakeUi("rider", plain, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {20, 20}});
+    Canvas* c = canvas->GetComponent<Canvas>();
+    const auto rectOf = [](Entity* _e) { return _e->GetComponent<RectTransform>()->screenRect(); };
+    Frame(3);
+
+    auto passes = c->layoutPasses();
+    box->transform().SetLocalScale({2.f, 2.f, 1.f});
+    Frame();
+    EXPECT_EQ(c->layoutPasses(), passes + 1) << "a change deep in a quiet branch";
+    ExpectRect(rectOf(box), {960 - 100, 540 - 100, 200, 200}, "the scaled box");
+
+    Frame(2);
+    passes = c->layoutPasses();
+    plain->transform().SetLocalPosition({5.f, 0.f, 0.f});
+    Frame();
+    EXPECT_EQ(c->layoutPasses(), passes + 1) << "a change of a plain entity above an element";
+
+    Frame(2);
+    Entity* copy = m_engine->Instantiate(*box, &row->transform());
+    Frame();
+    ExpectRect(rectOf(copy), {960 - 100, 540 - 100, 200, 200}, "a copy placed in a quiet branch");
+
+    hidden->SetActive(false);
+    Frame(2);
+    hidden->transform().SetLocalScale({2.f, 2.f, 1.f});
+    Frame(2);
+    hidden->SetActive(true);
+    Frame();
+    ExpectRect(rectOf(hidden), {960 - 50, 540 - 50, 100, 100}, "scaled while hidden, then shown");
+    Frame(2);
+    passes = c->layoutPasses();
+    Frame(3);
+    EXPECT_EQ(c->layoutPasses(), passes) << "and quiet again afterwards";
+}
+
 TEST_F(LayoutTest, HorizontalAndVerticalGroupsLineChildrenUp) {
     Entity* canvas = MakeCanvas();
     // A 600 x 300 row at the lower left.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -273,4 +274,60 @@ TEST(BotView, AVerticalStageTakesTheUsualTapAndKeepsHerInItsColumn) {
     EXPECT_NE(run.result(), Outcome::Timeout) << "the tap did not start her";
     EXPECT_NE(run.x, idle.x);
     EXPECT_EQ(run.outOfView, 0) << OutOfViewNote(run);
+}
+
+// Runs of one course share its load and what their input has alike (all of it when it is the same); each must
+// still be exactly the run a fresh process makes, whatever its goal, and a replay whose input differs from what
+// was played before it takes over is refused.
+TEST(BotRun, RunsForkedAfterWhatTheyHaveAlikeMatchFreshRuns) {
+    CourseAssets assets;
+    assets.AddCourseWithExitAt("BotCourseCopy", 1.6f, -0.3f);  // the same course, played as another stage
+    ozla_test::TempDir out;
+    auto save = [&](const std::string& _name, const std::vector<Action>& _taps) {
+        const std::string file = out.File(_name);
+        EXPECT_TRUE(BuildReplay(_taps, false, 400).Save(file));
+        return file;
+    };
+    const std::vector<Action> late{{64, ActionKind::Tap}, {90, ActionKind::Tap}};
+    const std::string early = save("early.replay", {{40, ActionKind::Tap}, {70, ActionKind::Tap}, {95, ActionKind::Tap}});
+    const std::string branch = save("branch.replay", {{40, ActionKind::Tap}, {70, ActionKind::Tap}, {120, ActionKind::Tap}});
+    const std::string later = save("late.replay", late);
+    const std::string start = save("start.replay", {{64, ActionKind::Tap}});  // she runs below the feather
+    auto run = [&](const std::string& _scene, Goal _goal, const std::string& _file, std::vector<Action> _actions = {}) {
+        SessionConfig c = Course(assets, _scene, _goal);
+        c.replayFile = _file;
+        return std::pair<SessionConfig, std::vector<Action>>(c, std::move(_actions));
+    };
+    const std::vector<std::pair<SessionConfig, std::vector<Action>>> runs{
+        // the same input for both goals (a route that misses the feather): one run answers for both
+        run("BotCourse", Goal::Exit, start), run("BotCourse", Goal::Feather, start),
+        // a common start, then other taps, and a run with nothing before its first tap
+        run("BotCourseCopy", Goal::Exit, early), run("BotCourseCopy", Goal::Feather, branch), run("BotCourseCopy", Goal::Feather, later),
+        // injected actions beside a replay: only the frames before anyone's first input are alike
+        run("Playground", Goal::Exit, branch), run("Playground", Goal::Feather, "", late)};
+    const std::vector<TrialRecord> shared = RunTrials(runs, 2);
+    ASSERT_EQ(shared.size(), runs.size());
+    std::vector<TrialRecord> fresh;
+    for (const auto& [config, actions] : runs) fresh.push_back(RunTrial(config, actions));
+    EXPECT_NE(fresh[0].bestScore, fresh[1].bestScore) << "the two goals of one input must tell apart";
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_NE(fresh[i].result(), Outcome::Error) << i;
+        EXPECT_EQ(std::memcmp(&fresh[i], &shared[i], sizeof fresh[i]), 0)
+            << "run " << i << ": fresh " << OutcomeName(fresh[i].result()) << " at frame " << fresh[i].endFrame << ", shared "
+            << OutcomeName(shared[i].result()) << " at frame " << shared[i].endFrame;
+    }
+
+    const auto refused = ParallelFor(1, 1, [&](int) {
+        auto* s = new StageSession();  // left to the child's exit
+        std::string why;
+        SessionConfig c = Course(assets, "BotCourse", Goal::Exit);
+        if (!s->Open(c, why)) return "cannot open: " + why;
+        s->PlayLead(nullptr, 50);
+        c.replayFile = early;  // its first tap is at frame 40
+        s->SetRun(c);
+        const bool started = s->StartReplay(why);
+        s->RemoveDataFolders();
+        return started ? std::string("started") : why;
+    });
+    EXPECT_NE(refused.front().find("has other input than the lead before frame 50"), std::string::npos) << refused.front();
 }

@@ -182,8 +182,9 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, StageSolutionTest, ::testing::ValuesIn(Stage
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StageSolutionTest);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StageSolutionTouchTest);
 
-// The bot's verify plays many runs forked from one engine set-up, and the runs of a stage from one load of it:
-// each run must be exactly the run a fresh process makes, down to the last float of the record.
+// The bot's verify plays many runs forked from one engine set-up, and the runs of a stage from one load of it
+// and one play of the frames before their first input: each run must be exactly the run a fresh process makes,
+// down to the last float of the record.
 TEST(StageSolutionRuns, ForkedFromOneLoadTheyMatchFreshRuns) {
     std::vector<std::pair<SessionConfig, std::vector<Action>>> runs;
     const std::vector<StageEntry> stages = Stages();

@@ -8,6 +8,7 @@
 #include "engine/platform/screen.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "game/level/stage_camera.hpp"
 
 namespace ozla {
@@ -23,6 +24,16 @@ bool Stretched(const engine::RectTransform& _rt) {
 
 bool Centred(const engine::RectTransform& _rt) {
     return _rt.anchorMin() == glm::vec2(0.5f) && _rt.anchorMax() == glm::vec2(0.5f);
+}
+
+// A text of its own with nothing laid out under it: it can wrap in a narrower box instead of being scaled down.
+engine::Text* LoneLabel(engine::RectTransform& _rt) {
+    engine::Text* text = _rt.GetComponent<engine::Text>();
+    if (!text) return nullptr;
+    const engine::Transform& t = _rt.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i)
+        if (engine::RectTransform::Of(t.GetChild(i).entity())) return nullptr;
+    return text;
 }
 
 bool StageInColumn() {
@@ -109,14 +120,33 @@ void StageColumnCanvas::Arrange(glm::vec2 _design, glm::vec2 _column) {
         }
     for (engine::RectTransform* rt : pieces) {
         if (!Centred(*rt)) continue;
-        const glm::vec2 size = rt->sizeDelta(), pivot = rt->pivot();
+        glm::vec2 size = rt->sizeDelta();
+        const glm::vec2 pivot = rt->pivot();
         Placement p = PlaceInColumn(rt->anchoredPosition(), size, pivot, _design, _column, m_Margin);
+        Moved moved{engine::Ref<engine::RectTransform>(rt), rt->anchoredPosition(), rt->layoutScale(), size};
+        engine::Text* label = p.scale < 1.f ? LoneLabel(*rt) : nullptr;
+        if (label && size.y <= _column.y - 2.f * m_Margin) {
+            // A label too wide for the column wraps in a column-wide box, and shrinks only if its lines then
+            // overflow the box: kept as large as the design has it where it fits.
+            moved.text = label;
+            moved.bestFit = label->resizeTextForBestFit();
+            moved.minSize = label->resizeTextMinSize();
+            moved.maxSize = label->resizeTextMaxSize();
+            if (!moved.bestFit) {
+                label->SetResizeTextMaxSize(label->fontSize());
+                label->SetResizeTextMinSize(std::max(1, label->fontSize() / 2));
+                label->SetResizeTextForBestFit(true);
+            }
+            size.x = std::max(1.f, _column.x - 2.f * m_Margin);
+            rt->SetSizeDelta(size);
+            p = PlaceInColumn(rt->anchoredPosition(), size, pivot, _design, _column, m_Margin);
+        }
         if (p.edge != 0) {
             p.position.y = GiveWay(p.position.y, size * p.scale, pivot, p.position.x, p.edge, taken);
             const glm::vec2 lo = p.position - pivot * size * p.scale;
             taken.push_back({lo, lo + size * p.scale});
         }
-        m_Moved.push_back({engine::Ref<engine::RectTransform>(rt), rt->anchoredPosition(), rt->layoutScale()});
+        m_Moved.push_back(moved);
         rt->SetAnchoredPosition(p.position);
         rt->SetLayoutScale(rt->layoutScale() * p.scale);
     }
@@ -145,6 +175,12 @@ void StageColumnCanvas::Leave() {
         if (engine::RectTransform* rt = m.rect.get()) {
             rt->SetAnchoredPosition(m.position);
             rt->SetLayoutScale(m.scale);
+            rt->SetSizeDelta(m.size);
+            if (engine::Text* text = m.text.get()) {
+                text->SetResizeTextForBestFit(m.bestFit);
+                text->SetResizeTextMinSize(m.minSize);
+                text->SetResizeTextMaxSize(m.maxSize);
+            }
         }
     m_Moved.clear();
     if (auto* scaler = GetComponent<engine::CanvasScaler>()) scaler->SetReferenceResolution(m_Reference);

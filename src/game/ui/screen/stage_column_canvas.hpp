@@ -9,16 +9,17 @@
 namespace engine {
 class Entity;
 class RectTransform;
+class Text;
 }  // namespace engine
 
 namespace ozla {
 
 /// On the stage GUI's canvas: while the stage is shown as an upright column (StageCamera), the canvas covers that
 /// column instead of the screen, in units of the 16:9 design turned a quarter (1080 × 1920), and the design's
-/// free-standing pieces are placed for it: what sat in the top or bottom third keeps its distance from that
-/// edge, anything wider than the column is scaled down to fit, and everything slides inside the column's
-/// margins. Pieces pinned to a corner or stretched follow the column by their anchors. On a horizontal stage it
-/// changes nothing.
+/// free-standing pieces are placed for it: what sat in the top or bottom third keeps its distance from that edge
+/// (giving way to what is already there), anything wider than the column is scaled down to fit (a lone label
+/// wraps in a column-wide box instead), and everything slides inside the column's margins. Pieces pinned to a
+/// corner or stretched follow the column by their anchors. On a horizontal stage it changes nothing.
 class StageColumnCanvas : public engine::Behaviour {
 public:
     /// Width of the column in canvas units; its height follows at 16:9.
@@ -47,10 +48,15 @@ public:
     void Update() override;
 
 private:
+    /// What a placed piece had before, to put back on a horizontal stage.
     struct Moved {
         engine::Ref<engine::RectTransform> rect;
         glm::vec2 position{0.f};
         float scale = 1.f;
+        glm::vec2 size{0.f};
+        engine::Ref<engine::Text> text;
+        bool bestFit = false;
+        int minSize = 0, maxSize = 0;
     };
 
     void Follow();

@@ -36,9 +36,10 @@ engine::Text* LoneLabel(engine::RectTransform& _rt) {
     return text;
 }
 
-bool StageInColumn() {
+// Only this stage's own camera counts: while stages swap, the next one's camera may already be awake.
+bool StageInColumn(const engine::Entity& _gui) {
     const StageCamera* cam = StageCamera::current;
-    return cam && cam->isActiveAndEnabled() && cam->portrait();
+    return cam && cam->isActiveAndEnabled() && cam->portrait() && cam->entity().scene() == _gui.scene();
 }
 
 }  // namespace
@@ -73,7 +74,7 @@ void StageColumnCanvas::Start() { Follow(); }
 void StageColumnCanvas::Update() { Follow(); }
 
 void StageColumnCanvas::Follow() {
-    const bool column = StageInColumn();
+    const bool column = StageInColumn(entity());
     if (column && !m_InColumn) Enter();
     else if (!column && m_InColumn) Leave();
     if (!m_InColumn) return;

@@ -77,6 +77,7 @@ private:
     std::set<int> m_handles;     // scene loads already looked at (a retry reloads under a new handle)
     std::string m_pendingStage;  // a stage waiting for her controls before its solution starts
     int m_pendingSince = 0;
+    std::optional<float> m_lastHeroineX;  // her x on the last frame, to see her first step
     std::set<std::string> m_seen;
     std::vector<Pending> m_pending;
     std::string m_candidate;  // the element waiting to settle

@@ -12,7 +12,9 @@
 #include "engine/input/replay.hpp"
 #include "engine/io/file_system.hpp"
 #include "engine/platform/screen.hpp"
+#include "game/player/own_input_manager.hpp"
 #include "game/player/player.hpp"
+#include "game/progress/scenes.hpp"
 #include "game/progress/logic_game.hpp"
 #include "game/progress/level_properties.hpp"
 #include "game/ui/screen/orientation_panel_controller.hpp"
@@ -185,6 +187,16 @@ std::optional<float> HeroineX() {
     return p->transform().position().x;
 }
 
+// Whether the stage walks her in once the sweep has revealed it: an extra stage without an intro only hands her
+// the controls where she stands.
+bool StageWalksIn() {
+    const LevelProperties* level = LevelProperties::sharedInstance;
+    const Scenes* scenes = Scenes::sharedInstance;
+    if (!level || !scenes) return true;
+    const bool extraStage = scenes->WorldTypeOf(scenes->ActualLevel().first) == WorldType::DeruzeBox;
+    return !((extraStage && !level->m_HasIntro) || level->m_DonChangePos);
+}
+
 }  // namespace
 
 std::optional<AutopilotPlan> AutopilotPlan::Parse(const nlohmann::json& _doc, std::string& _error) {
@@ -253,12 +265,16 @@ void Autopilot::AfterFrame(engine::Engine& _engine, int _frame) {
     if (m_plan.input == AutopilotPlan::Input::Touch && _engine.config().headless) HoldTheDeviceForTheScreen();
     // A solution counts frames from the stage's load as `ozla --stage` makes it, where her walk-in starts on frame
     // kWalkInFrame. Through the screens her walk-in comes earlier or later after the load (a sweep, the map's
-    // reveal, a notice), so the solution is laid on her walk-in: her first step starts it, shifted to match.
+    // reveal, a notice), so the solution is laid on her walk-in: her first step starts it, shifted to match. An
+    // extra stage entered from its panel has no walk-in: she stands at her start until the sweep opens the gate,
+    // and the solution starts then.
     if (!m_pendingStage.empty() && _frame > m_pendingSince) {
         const std::optional<float> x = HeroineX();
+        const bool gateOpen = !OwnInputManager::sharedInstance || !OwnInputManager::sharedInstance->m_block;
         // A step, not the jump to her intro place.
-        if (x && m_lastHeroineX && *x != *m_lastHeroineX && std::abs(*x - *m_lastHeroineX) < 0.5f) {
-            if (m_loaded.count(m_pendingStage)) StartStage(_engine, m_pendingStage, _frame);
+        const bool stepped = x && m_lastHeroineX && *x != *m_lastHeroineX && std::abs(*x - *m_lastHeroineX) < 0.5f;
+        if (stepped || (gateOpen && x && !StageWalksIn())) {
+            if (m_loaded.count(m_pendingStage)) StartStage(_engine, m_pendingStage, _frame, stepped ? -kWalkInFrame : 0);
             m_pendingStage.clear();
         }
         m_lastHeroineX = x;
@@ -298,13 +314,13 @@ void Autopilot::HoldTheDeviceForTheScreen() {
     engine::Log::Info("autopilot: the device is turned to " + std::to_string(h) + "x" + std::to_string(w));
 }
 
-bool Autopilot::StartStage(engine::Engine& _engine, const std::string& _scene, int _frame) {
+bool Autopilot::StartStage(engine::Engine& _engine, const std::string& _scene, int _frame, int _shift) {
     for (const std::string& route : m_plan.routes) {
         const std::string path = _engine.files().assetPath() + "/" + m_plan.solutions + "/" + _scene + "." + route + ".replay";
         if (!engine::FileSystem::Exists(path)) continue;
         std::optional<engine::Replay> replay = engine::Replay::Load(path);
         if (!replay) continue;
-        replay = FromWalkIn(*replay, -kWalkInFrame);
+        if (_shift != 0) replay = FromWalkIn(*replay, _shift);
         auto* input = _engine.GetSystem<engine::InputSystem>();
         input->StartPlayback(m_plan.input == AutopilotPlan::Input::Keys ? AsKeys(*replay) : std::move(*replay));
         ++m_stagesPlayed;

@@ -66,7 +66,7 @@ private:
         std::function<void(engine::InputSystem&)> apply;
     };
     void HoldTheDeviceForTheScreen();
-    bool StartStage(engine::Engine& _engine, const std::string& _scene, int _frame);
+    bool StartStage(engine::Engine& _engine, const std::string& _scene, int _frame, int _shift);
     bool PressSomething(engine::Engine& _engine, int _frame);
     void Drag(engine::InputSystem& _input, const nlohmann::ordered_json& _element, std::pair<float, float> _by, int _frame);
     void Press(engine::InputSystem& _input, const nlohmann::ordered_json& _element, const nlohmann::ordered_json& _ui, int _frame);

@@ -1,7 +1,6 @@
 #include "game/ui/screen/stage_column_canvas.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/entity.hpp"
 #include "engine/core/transform.hpp"
@@ -59,7 +58,7 @@ StageColumnCanvas::Placement StageColumnCanvas::PlaceInColumn(glm::vec2 _positio
     if (_size.x > room.x) p.scale = std::min(p.scale, room.x / _size.x);
     if (_size.y > room.y) p.scale = std::min(p.scale, room.y / _size.y);
 
-    // Slid inside the margins (a piece that still does not fit stays centred on that axis).
+    // Slid inside the margins (a piece that cannot fit keeps its place on that axis).
     const glm::vec2 size = _size * p.scale;
     for (int axis = 0; axis < 2; ++axis) {
         const float low = -_column[axis] * 0.5f + _margin + _pivot[axis] * size[axis];

@@ -25,14 +25,30 @@ bool Centred(const engine::RectTransform& _rt) {
     return _rt.anchorMin() == glm::vec2(0.5f) && _rt.anchorMax() == glm::vec2(0.5f);
 }
 
-// A text of its own with nothing laid out under it: it can wrap in a narrower box instead of being scaled down.
-engine::Text* LoneLabel(engine::RectTransform& _rt) {
-    engine::Text* text = _rt.GetComponent<engine::Text>();
-    if (!text) return nullptr;
+bool HasLaidOutChildren(const engine::RectTransform& _rt) {
     const engine::Transform& t = _rt.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i)
-        if (engine::RectTransform::Of(t.GetChild(i).entity())) return nullptr;
-    return text;
+        if (engine::RectTransform::Of(t.GetChild(i).entity())) return true;
+    return false;
+}
+
+// A piece that holds only texts (a label with nothing laid out under it, or a panel whose laid-out children are
+// all such labels, stretched over it or centred in it) can be narrowed instead of scaled down: its texts wrap.
+// Answers the labels under it that keep their own width (the centred ones).
+bool TextsOnly(engine::RectTransform& _rt, std::vector<engine::RectTransform*>& _fixed) {
+    _fixed.clear();
+    bool any = _rt.GetComponent<engine::Text>() != nullptr;
+    const engine::Transform& t = _rt.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        engine::RectTransform* child = engine::RectTransform::Of(t.GetChild(i).entity());
+        if (!child) continue;
+        if (!child->GetComponent<engine::Text>() || HasLaidOutChildren(*child)) return false;
+        const bool stretched = child->anchorMin() == glm::vec2(0.f) && child->anchorMax() == glm::vec2(1.f);
+        if (!stretched && !Centred(*child)) return false;
+        if (!stretched) _fixed.push_back(child);
+        any = true;
+    }
+    return any;
 }
 
 // Only this stage's own camera counts: while stages swap, the next one's camera may already be awake.
@@ -124,21 +140,27 @@ void StageColumnCanvas::Arrange(glm::vec2 _design, glm::vec2 _column) {
         const glm::vec2 pivot = rt->pivot();
         Placement p = PlaceInColumn(rt->anchoredPosition(), size, pivot, _design, _column, m_Margin);
         Moved moved{engine::Ref<engine::RectTransform>(rt), rt->anchoredPosition(), rt->layoutScale(), size};
-        engine::Text* label = p.scale < 1.f ? LoneLabel(*rt) : nullptr;
-        if (label && size.y <= _column.y - 2.f * m_Margin) {
-            // A label too wide for the column wraps in a column-wide box, and shrinks only if its lines then
-            // overflow the box: kept as large as the design has it where it fits.
-            moved.text = label;
-            moved.bestFit = label->resizeTextForBestFit();
-            moved.minSize = label->resizeTextMinSize();
-            moved.maxSize = label->resizeTextMaxSize();
-            if (!moved.bestFit) {
-                label->SetResizeTextMaxSize(label->fontSize());
-                label->SetResizeTextMinSize(std::max(1, label->fontSize() / 2));
-                label->SetResizeTextForBestFit(true);
+        std::vector<engine::RectTransform*> fixed;
+        if (p.scale < 1.f && size.y <= _column.y - 2.f * m_Margin && TextsOnly(*rt, fixed)) {
+            // Texts too wide for the column wrap in a column-wide box, and shrink only if their lines then
+            // overflow it: kept as large as the design has them where they fit.
+            const float width = std::max(1.f, _column.x - 2.f * m_Margin);
+            for (engine::RectTransform* child : fixed) {
+                Moved m{engine::Ref<engine::RectTransform>(child), child->anchoredPosition(), child->layoutScale(), child->sizeDelta()};
+                const float inset = size.x - child->sizeDelta().x;  // the panel's room around its text
+                child->SetSizeDelta({std::min(child->sizeDelta().x, std::max(width - inset, width * 0.5f)), child->sizeDelta().y});
+                child->SetAnchoredPosition({child->anchoredPosition().x * width / size.x, child->anchoredPosition().y});
+                m_Moved.push_back(m);
             }
-            size.x = std::max(1.f, _column.x - 2.f * m_Margin);
-            rt->SetSizeDelta(size);
+            rt->SetSizeDelta({width, size.y});
+            for (engine::Text* text : rt->entity().GetComponentsInChildren<engine::Text>(true)) {
+                m_Texts.push_back({engine::Ref<engine::Text>(text), text->resizeTextForBestFit(), text->resizeTextMinSize(), text->resizeTextMaxSize()});
+                if (text->resizeTextForBestFit()) continue;
+                text->SetResizeTextMaxSize(text->fontSize());
+                text->SetResizeTextMinSize(std::max(1, text->fontSize() / 2));
+                text->SetResizeTextForBestFit(true);
+            }
+            size.x = width;
             p = PlaceInColumn(rt->anchoredPosition(), size, pivot, _design, _column, m_Margin);
         }
         if (p.edge != 0) {
@@ -176,13 +198,15 @@ void StageColumnCanvas::Leave() {
             rt->SetAnchoredPosition(m.position);
             rt->SetLayoutScale(m.scale);
             rt->SetSizeDelta(m.size);
-            if (engine::Text* text = m.text.get()) {
-                text->SetResizeTextForBestFit(m.bestFit);
-                text->SetResizeTextMinSize(m.minSize);
-                text->SetResizeTextMaxSize(m.maxSize);
-            }
         }
     m_Moved.clear();
+    for (const Fitted& f : m_Texts)
+        if (engine::Text* text = f.text.get()) {
+            text->SetResizeTextForBestFit(f.bestFit);
+            text->SetResizeTextMinSize(f.minSize);
+            text->SetResizeTextMaxSize(f.maxSize);
+        }
+    m_Texts.clear();
     if (auto* scaler = GetComponent<engine::CanvasScaler>()) scaler->SetReferenceResolution(m_Reference);
     if (auto* canvas = GetComponent<engine::Canvas>()) canvas->ClearScreenArea();
 }

@@ -17,9 +17,9 @@ namespace ozla {
 /// On the stage GUI's canvas: while the stage is shown as an upright column (StageCamera), the canvas covers that
 /// column instead of the screen, in units of the 16:9 design turned a quarter (1080 × 1920), and the design's
 /// free-standing pieces are placed for it: what sat in the top or bottom third keeps its distance from that edge
-/// (giving way to what is already there), anything wider than the column is scaled down to fit (a lone label
-/// wraps in a column-wide box instead), and everything slides inside the column's margins. Pieces pinned to a
-/// corner or stretched follow the column by their anchors. On a horizontal stage it changes nothing.
+/// (giving way to what is already there), anything wider than the column is scaled down to fit (a piece made of
+/// texts only is narrowed instead, its texts wrapping), and everything slides inside the column's margins. Pieces
+/// pinned to a corner or stretched follow the column by their anchors. On a horizontal stage it changes nothing.
 class StageColumnCanvas : public engine::Behaviour {
 public:
     /// Width of the column in canvas units; its height follows at 16:9.
@@ -54,6 +54,9 @@ private:
         glm::vec2 position{0.f};
         float scale = 1.f;
         glm::vec2 size{0.f};
+    };
+    /// A text set to fit its box, with what it had before.
+    struct Fitted {
         engine::Ref<engine::Text> text;
         bool bestFit = false;
         int minSize = 0, maxSize = 0;
@@ -73,6 +76,7 @@ private:
     bool m_InColumn = false;
     glm::vec2 m_Reference{1920.f, 1080.f};
     std::vector<Moved> m_Moved;
+    std::vector<Fitted> m_Texts;
 };
 
 }  // namespace ozla

@@ -188,6 +188,9 @@ TEST(StageGuiScreen, AVerticalStageKeepsItsGuiInsideItsColumn) {
     ASSERT_NE(sentence, nullptr);
     const double sentenceTop = double((*sentence)["rect"]["y"]) + double((*sentence)["rect"]["height"]);
     EXPECT_LE(sentenceTop, double((*button)["rect"]["y"])) << "under the pause button";
+    // Too wide for the column, the panel of texts is narrowed, not shrunk: its lines wrap at the design's size.
+    EXPECT_NEAR(double((*sentence)["rect"]["height"]), 220.0, 0.5);
+    EXPECT_LE(double((*sentence)["rect"]["width"]), 1080.0 - 60.0 + 0.5);
     const std::string tapPause = "screen 1080 1920\n40 touch 1 down " + std::to_string(bx) + " " + std::to_string(by) + "\n42 touch 1 up " +
                                  std::to_string(bx) + " " + std::to_string(by) + "\n";
     struct Case {

@@ -85,7 +85,6 @@ public:
                ozla::SoundManager::SharedInstance && ozla::SoundManager::SharedInstance->m_Loaded;
     }
 
-    void Frames(int _n) { engine->RunFrames(_n); }
     /// Presses `_key` for one frame and lets go the next; answers the CPU time of the pressed frame.
     double Key(engine::KeyCode _key) {
         input->InjectKey(_key, true);

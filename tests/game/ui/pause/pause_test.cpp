@@ -6,6 +6,9 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/slider.hpp"
+#include "game/audio/music_manager.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/progress/level_properties.hpp"
 #include "game/progress/scenes.hpp"
 #include "game/support/time_scale_holds.hpp"
@@ -84,6 +87,37 @@ TEST_P(EachFlavour, OptionsAndTheConfirmUnderThePauseKeepItAndYesSweepsToTheMap)
     EXPECT_EQ(g.ActiveScene(), "Mapa");
     EXPECT_NE(g.Statistics().find("\"event\":\"Exit\""), std::string::npos) << g.Statistics();
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
+}
+
+TEST_P(EachFlavour, TheOptionsUnderThePauseShowBothVolumeSlidersAndTheySetTheVolumes) {
+    StageGui g(1, 0, GetParam());
+    const std::string s = Suffix(g);
+    Pause(g);
+    g.Press("OptionsButton" + s);
+    g.Seconds(kFade);
+    ASSERT_TRUE(g.Shown("MusicSlider")) << "nothing else ever opens them here";
+    ASSERT_TRUE(g.Shown("SoundSlider"));
+    ASSERT_NE(ozla::SoundManager::SharedInstance, nullptr);
+    ASSERT_NE(ozla::MusicManager::sharedInstance, nullptr);
+    const float music = ozla::MusicManager::sharedInstance->m_InitVolume;
+    EXPECT_FLOAT_EQ(g.Find("MusicSlider")->GetComponent<engine::Slider>()->value(), music);
+
+    // Keys move the selected slider: the music one is the panel's first.
+    if (!GetParam()) {
+        g.Key(engine::KeyCode::LeftArrow);
+        EXPECT_LT(ozla::MusicManager::sharedInstance->m_InitVolume, music);
+    }
+    // A tap or click a quarter along the sound track sets about a quarter.
+    const glm::vec2 sound = g.Centre("SoundSlider");
+    g.PressAt(sound - glm::vec2(120.f, 0.f));
+    EXPECT_NEAR(ozla::SoundManager::SharedInstance->m_InitVolume, 0.25f, 0.1f);
+
+    // Back closes the panel, not a slider, and the pause stays.
+    g.Press("OptionsBack" + s);
+    g.Seconds(kFade);
+    EXPECT_FALSE(g.Shown("OptionsPanel" + s));
+    EXPECT_TRUE(g.Shown("PausePanel" + s));
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
 }
 
 TEST_P(EachFlavour, LosingTheFocusDuringPlayPauses) {

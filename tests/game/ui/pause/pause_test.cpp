@@ -1,4 +1,6 @@
 // The pause screen over a shipped stage in both flavours: how it pauses, what it shows, and its ways out.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/entity.hpp"
@@ -13,6 +15,7 @@
 #include "game/progress/scenes.hpp"
 #include "game/support/time_scale_holds.hpp"
 #include "game/ui/pause/pause_menu_gui_controller.hpp"
+#include "game/ui/pause/pause_menu_gui_controller_mobile.hpp"
 #include "game/ui/pause/pause_panel.hpp"
 #include "stage_gui_fixture.hpp"
 
@@ -175,17 +178,33 @@ TEST(DesktopPause, EscapePAndStartPauseAtAnyMomentOfPlay) {
     }
 }
 
-TEST(TouchPause, ThePauseButtonFadesWithTheHudAtTheFirstTap) {
+TEST(TouchPause, ThePauseButtonDimsAtTheFirstTapAndIsBackAfterEveryPause) {
     StageGui g(1, 0, true);
-    engine::Button* button = g.Find("PauseButton")->GetComponent<engine::Button>();
     g.Seconds(2.f);
-    EXPECT_TRUE(button->interactable());
+    engine::Entity* button = g.Find("PauseButton");
+    ASSERT_NE(button, nullptr);
+    auto alpha = [&] { return button->GetComponent<engine::Image>()->alpha(); };
+    EXPECT_FLOAT_EQ(alpha(), 1.f);
     g.Tap(kJumpHalf);
-    EXPECT_FALSE(button->interactable());
+    g.Seconds(0.6f);
+    EXPECT_FLOAT_EQ(alpha(), ozla::PauseMenuGUIControllerMobile::kPauseButtonRunAlpha) << "dimmed, out of the way";
+
+    // Each way into the pause, then Continue: the button is back and pauses again.
+    const std::function<void()> ways[] = {[&] { g.Press("PauseButton"); }, [&] { g.LoseFocus(); }};
+    for (const auto& pause : ways) {
+        pause();
+        g.Frame();
+        ASSERT_TRUE(g.Gui().IsPaused());
+        EXPECT_FALSE(g.Shown("PauseButton")) << "not over the pause screen";
+        g.Seconds(kFade);
+        g.Press("ContinueButtonTouch");
+        g.Frame();
+        ASSERT_FALSE(g.Gui().IsPaused());
+        ASSERT_TRUE(g.Shown("PauseButton")) << "a touch player's only way to pause";
+        EXPECT_TRUE(button->GetComponent<engine::Button>()->interactable());
+    }
     g.Press("PauseButton");
-    EXPECT_FALSE(g.Gui().IsPaused());
-    g.Seconds(0.4f);
-    EXPECT_LT(g.Find("PauseButton")->GetComponent<engine::Image>()->alpha(), 0.8f) << "the button fades with the HUD";
+    EXPECT_TRUE(g.Gui().IsPaused());
 }
 
 TEST(PauseTitle, TutorialWorldsCarryNoStageNumber) {

@@ -32,7 +32,8 @@ def add(s, ctx):
 
     # The offer after three deaths, until her first tap: the component stays on, the button it shows comes and goes.
     hud = ctx["layers"]["hud"]
-    holder = s.add("ShowMeOffer", hud, pos=(760, 430), components=[rect((760, 430), (360, 110))])
+    # Under the top-right corner's row, where the desktop HUD names the pause key.
+    holder = s.add("ShowMeOffer", hud, pos=(760, 320), components=[rect((760, 320), (360, 110))])
     offer = s.button(holder, "ShowMeOfferButton", "pause_show_me", (0, 0), [], size=(360, 110), panel="Stage", active=False,
                      font=40)
     _entity(s, holder)["components"].append({"type": "ShowMeButton", "fields": {"m_offer": {"entity": offer}}})

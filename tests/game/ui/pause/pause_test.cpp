@@ -11,6 +11,9 @@
 #include "engine/ui/slider.hpp"
 #include "game/audio/music_manager.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/assist/show_me.hpp"
+#include "game/progress/analytics_manager.hpp"
 #include "game/progress/level_properties.hpp"
 #include "game/progress/scenes.hpp"
 #include "game/support/time_scale_holds.hpp"
@@ -175,6 +178,29 @@ TEST(DesktopPause, EscapePAndStartPauseAtAnyMomentOfPlay) {
         c.press(g);
         g.Frame();
         EXPECT_FALSE(g.Gui().IsPaused());
+    }
+}
+
+TEST(DesktopHud, TheShowMeOfferAfterThreeDeathsKeepsClearOfThePauseKey) {
+    StageGui g(1, 0, false);
+    g.Seconds(2.f);
+    ASSERT_NE(ozla::AnalyticsManager::sharedInstance, nullptr);
+    ozla::AnalyticsManager::sharedInstance->SetDeads(ozla::ShowMe::kDeathsBeforeOffer);
+    g.Frame(2);
+    ASSERT_TRUE(g.Shown("ShowMeOfferButton"));
+    auto rectOf = [&](const std::string& _name) {
+        const engine::Entity* e = g.Find(_name);
+        const engine::RectTransform* rt = e ? e->GetComponent<engine::RectTransform>() : nullptr;
+        return rt ? rt->screenRect() : engine::UiRect{};
+    };
+    const engine::UiRect offer = rectOf("ShowMeOfferButton");
+    for (const char* name : {"PauseKey", "PauseText"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(g.Shown(name));
+        const engine::UiRect r = rectOf(name);
+        const bool apart = offer.max().x <= r.x || r.max().x <= offer.x || offer.max().y <= r.y || r.max().y <= offer.y;
+        EXPECT_TRUE(apart) << "offer at " << offer.x << "," << offer.y << " " << offer.width << "x" << offer.height << "; " << name
+                           << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
     }
 }
 

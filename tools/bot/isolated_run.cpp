@@ -1,5 +1,9 @@
 #include "isolated_run.hpp"
 
+#include "run_heap.hpp"
+#include "shared_warmup.hpp"
+
+#include <malloc.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,6 +73,15 @@ void PrepareFork() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+// fork() for a run: the child allocates from a heap of its own, so it copies no page of its parent's only to
+// allocate in it.
+pid_t ForkRun() {
+    PrepareFork();
+    const pid_t pid = fork();
+    if (pid == 0) RunHeap::StartHere();
+    return pid;
+}
+
 // One whole run in this process, which must be a fresh fork and leaves with _exit afterwards (the session is
 // never destroyed). Answers the session so the caller can read its trace.
 StageSession* RunHere(const SessionConfig& _config, const std::vector<Action>& _actions, bool _trace, TrialRecord& _record) {
@@ -121,8 +134,7 @@ bool CandidateAllowed(const HeroineProbe& _p, ActionKind _kind, bool _byState) {
 TrialRecord RunTrial(const SessionConfig& _config, const std::vector<Action>& _actions, std::vector<glm::vec2>* _trace) {
     int fds[2];
     if (pipe(fds) != 0) return {};
-    PrepareFork();
-    const pid_t pid = fork();
+    const pid_t pid = ForkRun();
     if (pid < 0) {
         close(fds[0]);
         close(fds[1]);
@@ -173,8 +185,7 @@ std::vector<std::string> ParallelFor(int _count, int _jobs, const std::function<
                 ++next;
                 continue;
             }
-            PrepareFork();
-            const pid_t pid = fork();
+            const pid_t pid = ForkRun();
             if (pid == 0) {
                 close(fds[0]);
                 for (const Running& r : running) close(r.fd);
@@ -315,8 +326,7 @@ std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std:
                                                           std::int64_t& _played) {
     int fds[2];
     if (pipe(fds) != 0) return std::nullopt;
-    PrepareFork();
-    const pid_t pid = fork();
+    const pid_t pid = ForkRun();
     if (pid < 0) {
         close(fds[0]);
         close(fds[1]);
@@ -324,6 +334,11 @@ std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std:
     }
     if (pid == 0) {
         close(fds[0]);
+        // Every page this process holds is copied into each stage's process at its fork (and unmapped at its
+        // end) unless it sits in a huge page: the C heap it inherited gives back what is free, and what the runs
+        // share is loaded here, where it lands in this process's own heap of huge pages.
+        malloc_trim(0);
+        WarmSharedState(_runs.front().first);
         auto* base = new StageSession();  // left to _exit
         std::string error;
         if (!base->OpenEngine(_runs.front().first, error)) {
@@ -369,6 +384,9 @@ std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std:
             text.append(reinterpret_cast<const char*>(&_played), sizeof _played);
             return text;
         };
+        // From here this process only keeps the books: in a heap of their own, so the pages every stage's
+        // process is forked from are never written again and stay huge pages.
+        RunHeap::StartHere();
         const auto texts = ParallelFor(static_cast<int>(groups.size()), _jobs, [&](int _g) {
             const std::vector<std::size_t>& group = groups[static_cast<std::size_t>(_g)];
             std::vector<TrialRecord> records(group.size());
@@ -395,8 +413,7 @@ std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std:
                 for (std::size_t k = 0; k + 1 < group.size(); ++k) {
                     int p[2];
                     if (pipe(p) != 0) continue;
-                    PrepareFork();
-                    const pid_t child = fork();
+                    const pid_t child = ForkRun();
                     if (child == 0) {
                         close(p[0]);
                         const TrialRecord r = play(group[k], true);
@@ -489,8 +506,7 @@ std::vector<TrialRecord> RunTrials(const std::vector<std::pair<SessionConfig, st
 std::vector<TrialRecord> RunSweep(const SessionConfig& _config, const std::vector<Action>& _prefix, const SweepSpec& _spec, int _jobs) {
     int fds[2];
     if (pipe(fds) != 0) return {};
-    PrepareFork();
-    const pid_t pid = fork();
+    const pid_t pid = ForkRun();
     if (pid < 0) {
         close(fds[0]);
         close(fds[1]);
@@ -514,7 +530,7 @@ std::vector<TrialRecord> RunSweep(const SessionConfig& _config, const std::vecto
                 }
                 --running;
             }
-            const pid_t child = fork();
+            const pid_t child = ForkRun();
             if (child == 0) {
                 s->UseFreshDataFolder();
                 s->Schedule(_candidate);

@@ -359,14 +359,13 @@ std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std:
             if (auto it = std::find_if(groups.begin(), groups.end(), same); it != groups.end()) it->push_back(i);
             else groups.push_back({i});
         }
-        // A forked run takes a data folder of its own; the stage's process keeps the one it loaded with.
+        // A forked run takes a (memory) data folder of its own; the stage's process keeps the one it loaded with.
         auto play = [&](std::size_t _run, bool _forked) {
             TrialRecord r;
             std::string why;
             base->SetRun(_runs[_run].first);
-            if (_forked && !base->UseFreshDataFolder()) {
-                std::fprintf(stderr, "ozla-bot: cannot make a temporary data folder\n");
-            } else if (base->StartReplay(why)) {
+            if (_forked) base->UseMemoryDataFolder();
+            if (base->StartReplay(why)) {
                 std::vector<Action> sorted = _runs[_run].second;
                 std::stable_sort(sorted.begin(), sorted.end(), [](const Action& _a, const Action& _b) { return _a.frame < _b.frame; });
                 for (const Action& a : sorted) base->Schedule(a);
@@ -392,8 +391,10 @@ std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std:
             std::vector<TrialRecord> records(group.size());
             std::int64_t played = 0;
             std::string why;
-            if (!base->UseFreshDataFolder() || !base->LoadStage(_runs[group.front()].first, why)) {
-                std::fprintf(stderr, "ozla-bot: %s\n", why.empty() ? "cannot make a temporary data folder" : why.c_str());
+            // The runs' files (save, best runs, statistics) are read by nobody: they stay in memory.
+            base->UseMemoryDataFolder();
+            if (!base->LoadStage(_runs[group.front()].first, why)) {
+                std::fprintf(stderr, "ozla-bot: %s\n", why.c_str());
             } else {
                 // What the runs have alike is played once, for all of them.
                 base->SetRun(_runs[group.front()].first);

@@ -220,6 +220,16 @@ bool StageSession::UseFreshDataFolder() {
     return true;
 }
 
+void StageSession::UseMemoryDataFolder() {
+    static int serial = 0;
+    const std::string dir = "/dev/shm/ozla-bot-memory-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    engine::FileSystem::KeepInMemory(dir);
+    m_ownedDirs.clear();  // nothing of it is on disk; the inherited folders belong to the parent
+    m_dataDir = dir;
+    AutoSaveController::SharedInstance().SetDataFolder(dir);
+    engine::Statistics::Set(std::make_unique<engine::JsonLinesStatistics>(dir + "/statistics.jsonl"));
+}
+
 void StageSession::Schedule(const Action& _action) {
     if (_action.frame < m_frame) return;
     // Kept as actions until their frame: which half of the screen a touch goes to is only known once the stage is up.

@@ -105,6 +105,9 @@ public:
 
     /// Gives this process a data folder of its own (after a fork, so two runs never write one save file).
     bool UseFreshDataFolder();
+    /// The same with the folder kept in memory (engine::FileSystem::KeepInMemory), for a run whose files nobody
+    /// reads: the game finds the same empty folder and writes the same files, and none reaches the disk.
+    void UseMemoryDataFolder();
     /// Removes the data folders this process made (before leaving with _exit, which runs no destructor).
     void RemoveDataFolders();
 

@@ -1,6 +1,7 @@
 #include "isolated_run.hpp"
 
 #include "run_heap.hpp"
+#include "engine/core/block_pool.hpp"
 #include "shared_warmup.hpp"
 
 #include <malloc.h>
@@ -73,12 +74,15 @@ void PrepareFork() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-// fork() for a run: the child allocates from a heap of its own, so it copies no page of its parent's only to
-// allocate in it.
+// fork() for a run: the child allocates from a heap of its own (and leaves the engine's pooled free blocks to
+// the parent), so it copies no page of its parent's only to allocate in it.
 pid_t ForkRun() {
     PrepareFork();
     const pid_t pid = fork();
-    if (pid == 0) RunHeap::StartHere();
+    if (pid == 0) {
+        RunHeap::StartHere();
+        engine::BlockPool::ForgetFreeBlocks();
+    }
     return pid;
 }
 

@@ -3,19 +3,8 @@
 // (target 3 ms CPU). Uses the build's asset folder (bin/assets next to this program).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
 #include "alloc_counter.hpp"
-#include "engine/anim/animation_system.hpp"
-#include "engine/audio/audio_system.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
-#include "engine/input/input_system.hpp"
-#include "engine/physics/physics_system.hpp"
-#include "engine/platform/screen.hpp"
-#include "engine/render/render_system.hpp"
-#include "game/game_types.hpp"
+#include "bench_game.hpp"
 #include "game/player/player.hpp"
 #include "game/progress/analytics_manager.hpp"
 #include "game/progress/scenes.hpp"
@@ -25,35 +14,14 @@
 namespace {
 
 // A headless game as `ozla --headless --stage 1 0` runs it (touch flavour), the stage entered.
-struct StageRun {
-    std::unique_ptr<engine::Engine> engine;
-    engine::InputSystem* input = nullptr;
-
-    StageRun() {
-        engine::Log::SetEcho(false);
-        ozla::RegisterAllTypes();
-        engine::Screen::SetSize(1920, 1080);
-        engine::Application::SetTouchUi(true);
-        const std::string data = (std::filesystem::temp_directory_path() / "ozla-bench-stage-gui").string();
-        engine = std::make_unique<engine::Engine>(engine::EngineConfig{.dataPath = data, .lockstep = true, .headless = true});
-        input = engine->AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
-        engine->AddSystem(std::make_unique<engine::PhysicsSystem>())->LoadSettingsFromAssets();
-        engine->AddSystem(std::make_unique<engine::AnimationSystem>());
-        engine->AddSystem(engine::AudioSystem::Create({.sink = engine::AudioSettings::Null}));
-        engine->AddSystem(engine::RenderSystem::Create({.mode = engine::RenderSettings::Null}));
-        engine->scenes().LoadScene("ThingsToLoad");
-    }
+struct StageRun : ozla_bench::BenchGame {
+    StageRun() : BenchGame({.dataName = "ozla-bench-stage-gui", .touch = true}) { engine->scenes().LoadScene("ThingsToLoad"); }
     bool Enter(int _world, int _stage) {
         if (!ozla::Scenes::sharedInstance || !ozla::Scenes::sharedInstance->LoadWorld(_world, _stage)) return false;
         engine->RunFrames(2);
         return ozla::PauseMenuGUIController::sharedInstance != nullptr;
     }
-    void Tap() {
-        input->InjectTouch(5, engine::TouchAction::Down, {1500, 540});
-        engine->RunFrames(1);
-        input->InjectTouch(5, engine::TouchAction::Up, {1500, 540});
-        engine->RunFrames(1);
-    }
+    void Tap() { BenchGame::Tap(5, {1500, 540}); }
     bool Running() const {
         engine::Entity* e = engine->FindWithTag("Player");
         auto* p = e ? e->GetComponent<ozla::Player>() : nullptr;

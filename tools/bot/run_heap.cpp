@@ -58,6 +58,13 @@ void Lock() {
 }
 void Unlock() { g_lock.clear(std::memory_order_release); }
 
+bool Owned(const void* _p) {
+    const char* p = static_cast<const char*>(_p);
+    // A caller's pointer is past its block's header, and the block of an empty request ends where it points.
+    return g_heap.base && p > g_heap.base && p <= g_heap.top;
+}
+
+#if OZLA_RUN_HEAP
 // The class of a block of at least `_bytes`, and its size.
 int ClassOf(std::size_t _bytes, std::size_t& _size) {
     if (_bytes <= 1024) {
@@ -70,12 +77,6 @@ int ClassOf(std::size_t _bytes, std::size_t& _size) {
     const std::size_t sub = (_bytes - (std::size_t{1} << p) + step - 1) / step;
     _size = (std::size_t{1} << p) + sub * step;
     return 64 + (p - 10) * 8 + static_cast<int>(sub) - 1;
-}
-
-bool Owned(const void* _p) {
-    const char* p = static_cast<const char*>(_p);
-    // A caller's pointer is past its block's header, and the block of an empty request ends where it points.
-    return g_heap.base && p > g_heap.base && p <= g_heap.top;
 }
 
 void* HeapAllocate(std::size_t _size, std::size_t _align) {
@@ -118,7 +119,7 @@ void HeapFree(void* _p) {
 void* Allocate(std::size_t _size, std::size_t _align, bool _throw) {
     for (;;) {
         void* p = nullptr;
-        if (OZLA_RUN_HEAP && g_heap.base) p = HeapAllocate(_size, _align);
+        if (g_heap.base) p = HeapAllocate(_size, _align);
         else if (_align <= alignof(std::max_align_t)) p = std::malloc(_size ? _size : 1);
         else if (posix_memalign(&p, _align, _size ? _size : 1) != 0) p = nullptr;
         if (p) return p;
@@ -133,9 +134,11 @@ void* Allocate(std::size_t _size, std::size_t _align, bool _throw) {
 
 void Free(void* _p) {
     if (!_p) return;
-    if (OZLA_RUN_HEAP && g_heap.base) HeapFree(_p);
+    if (g_heap.base) HeapFree(_p);
     else std::free(_p);
 }
+
+#endif
 
 }  // namespace
 

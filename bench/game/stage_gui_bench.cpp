@@ -5,11 +5,13 @@
 
 #include "alloc_counter.hpp"
 #include "bench_game.hpp"
+#include "engine/ui/canvas.hpp"
 #include "game/player/player.hpp"
 #include "game/progress/analytics_manager.hpp"
 #include "game/progress/scenes.hpp"
 #include "game/ui/pause/pause_menu_gui_controller.hpp"
 #include "game/ui/pause/sentence_dissolve.hpp"
+#include "game/ui/screen/stage_column_canvas.hpp"
 
 namespace {
 
@@ -85,6 +87,36 @@ void BM_SentenceDissolveAllocations(benchmark::State& _state) {
     }
 }
 BENCHMARK(BM_SentenceDissolveAllocations)->Iterations(3)->Unit(benchmark::kMicrosecond);
+
+// A still frame of a stage with its GUI, before her first tap, on a landscape screen: Stage_1_0 and the vertical
+// Stage_6_2, whose GUI is laid over its column. Counts heap allocations and layout passes of the stage GUI's
+// canvas per frame (both should stay 0: the column is followed without laying the GUI out again).
+void BM_StillStageGuiFrame(benchmark::State& _state) {
+    StageRun run;
+    const int world = static_cast<int>(_state.range(0)), stage = static_cast<int>(_state.range(1));
+    if (!run.Enter(world, stage)) {
+        _state.SkipWithError("the stage did not come up with its GUI");
+        return;
+    }
+    run.engine->RunFrames(30);
+    engine::Canvas* canvas = nullptr;
+    for (ozla::StageColumnCanvas* c : run.engine->FindObjectsOfType<ozla::StageColumnCanvas>()) canvas = c->GetComponent<engine::Canvas>();
+    if (!canvas) {
+        _state.SkipWithError("no stage GUI canvas");
+        return;
+    }
+    long long frames = 0;
+    const long long allocs = BenchAllocationCount();
+    const auto layouts = canvas->layoutPasses();
+    for (auto _ : _state) {
+        run.engine->RunFrames(1);
+        ++frames;
+    }
+    _state.counters["allocs_per_frame"] = static_cast<double>(BenchAllocationCount() - allocs) / static_cast<double>(frames);
+    _state.counters["layouts_per_frame"] = static_cast<double>(canvas->layoutPasses() - layouts) / static_cast<double>(frames);
+    _state.counters["in_column"] = run.engine->FindObjectsOfType<ozla::StageColumnCanvas>().front()->inColumn() ? 1.0 : 0.0;
+}
+BENCHMARK(BM_StillStageGuiFrame)->Args({1, 0})->Args({6, 2})->Iterations(60)->Unit(benchmark::kMicrosecond);
 
 // Entering a stage through the scene flow with its GUI: LoadWorld and the stage's first frame, CPU time.
 void BM_EnterStageWithGui(benchmark::State& _state) {

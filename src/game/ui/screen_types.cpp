@@ -70,6 +70,7 @@ void RegisterFramework(engine::TypeRegistry& r) {
     r.AddComponent<MainMenuBackButtonController>("MainMenuBackButtonController").Base<MainMenuButton>();
     r.AddComponent<SliderController>("SliderController")
         .Field("m_isMusicVolume", &SliderController::m_isMusicVolume)
+        .Field("m_alwaysShown", &SliderController::m_alwaysShown)
         .Op("ShowSlider", &SliderController::ShowSlider)
         .Op("UpdateMusicValue", &SliderController::UpdateMusicValue)
         .Op("StopSliderCoroutine", &SliderController::StopSliderCoroutine);

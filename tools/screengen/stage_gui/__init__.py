@@ -120,9 +120,8 @@ def _wire(s, ctx):
         ("m_ClimbImage", _ref(hud, "climb_image")),
         ("m_DoubleJumpImage", _ref(hud, "double_jump_image")),
         ("m_featherImage", _ref(hud, "feather_image")),
-        # The pause button fades with the HUD at her first tap.
-        ("m_ImageList", [comp(i, "DissolveHUDController")
-                         for i in ([pause["pause_button"]] if "pause_button" in pause else []) + hud.get("hud_images", [])] or None),
+        # The HUD fades at her first tap; the pause button only dims (the controller does it), as it must stay.
+        ("m_ImageList", [comp(i, "DissolveHUDController") for i in hud.get("hud_images", [])] or None),
     ]
     desktop = common("desktop") + [("m_hudPanel", _ref(hud, "hud_panel"))]
     _entity(s, ctx["gui"]["touch"]).setdefault("components", []).append(

@@ -32,7 +32,8 @@ def add(s, ctx):
 
     # The offer after three deaths, until her first tap: the component stays on, the button it shows comes and goes.
     hud = ctx["layers"]["hud"]
-    holder = s.add("ShowMeOffer", hud, pos=(760, 430), components=[rect((760, 430), (360, 110))])
+    # Under the top-right corner's row, where the desktop HUD names the pause key.
+    holder = s.add("ShowMeOffer", hud, pos=(760, 320), components=[rect((760, 320), (360, 110))])
     offer = s.button(holder, "ShowMeOfferButton", "pause_show_me", (0, 0), [], size=(360, 110), panel="Stage", active=False,
                      font=40)
     _entity(s, holder)["components"].append({"type": "ShowMeButton", "fields": {"m_offer": {"entity": offer}}})
@@ -51,8 +52,12 @@ def add(s, ctx):
 
     complete = ctx["made"].get("stage_end", {}).get("complete_panel")
     if complete is not None:
-        time = value_text(s, complete, "RunTime", pos=(-330, -40), box=(420, 70), size=40, colour=BODY)
-        best = value_text(s, complete, "BestTime", pos=(330, -40), box=(420, 70), size=40, colour=TITLE)
+        # One row between the stage's title and Next, each half inside the panel's frame; a long word shrinks its
+        # text rather than wrapping the star away.
+        time = value_text(s, complete, "RunTime", pos=(-250, 14), box=(480, 60), size=40, colour=BODY)
+        best = value_text(s, complete, "BestTime", pos=(250, 14), box=(480, 60), size=40, colour=TITLE)
+        for t in (time, best):
+            _entity(s, t)["components"][1]["fields"].update({"m_BestFit": True, "m_MinSize": 26, "m_MaxSize": 40})
         _entity(s, complete).setdefault("components", []).append({"type": "StageTimeText", "fields": {
             "m_timeText": comp(time, "Text"), "m_bestText": comp(best, "Text")}})
     return out

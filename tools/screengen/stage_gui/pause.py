@@ -93,7 +93,8 @@ def _screens(s, ctx, flavour):
         sliders[music] = s.add(("Music" if music else "Sound") + "Slider", options, template="templates/ui/volume_slider.json",
                                pos=(180, 120 - n * 140), overrides=[
                                    {"component": "RectTransform", "fields": rect((180, 120 - n * 140), (480, 64))["fields"]},
-                                   {"component": "SliderController", "fields": {"m_isMusicVolume": music}}])
+                                   {"component": "SliderController", "fields": {"m_isMusicVolume": music,
+                                                                                      "m_alwaysShown": True}}])
     for music, slider in sliders.items():
         for e in s.entities:
             if e["id"] == slider:

@@ -19,9 +19,9 @@ def add(s, ctx):
     complete = s.panel(layer, "StageCompletePanel", (1160, 800))
     s.label(complete, "stage_complete_title", size=64, colour=TITLE, pos=(0, 250), box=(1000, 90), outline=False)
     # Both texts are written by the controller; their LocalizationText gives the group to look them up in.
-    world_title = s.label(complete, "world_1_name", size=52, colour=BODY, pos=(0, 140), box=(1040, 80), outline=False,
+    world_title = s.label(complete, "world_1_name", size=52, colour=BODY, pos=(0, 160), box=(1000, 70), outline=False,
                           name="WorldTitle")
-    stage_title = s.label(complete, "stage_1_0_title", size=44, colour=BODY, pos=(0, 55), box=(1040, 80), outline=False,
+    stage_title = s.label(complete, "stage_1_0_title", size=44, colour=BODY, pos=(0, 92), box=(1000, 62), outline=False,
                           name="StageTitle")
     for label in (world_title, stage_title):
         _entity(s, label)["overrides"][0]["fields"]["m_LocalizeOnStart"] = False
@@ -29,11 +29,12 @@ def add(s, ctx):
     def panel_call(op):
         return call(comp(complete, "StageCompletePanelController"), op)
 
-    next_button = s.button(complete, "NextButton", "stage_complete_next", (0, -80), [panel_call("LoadNextScene")],
+    # Between the titles and Next, a row for the run's time and the best (the assist section writes it).
+    next_button = s.button(complete, "NextButton", "stage_complete_next", (0, -98), [panel_call("LoadNextScene")],
                            size=(440, 116), panel="StageCompletePanel")
-    s.button(complete, "RetryButton", "stage_complete_retry", (-240, -215), [panel_call("Retry")], size=(380, 100),
+    s.button(complete, "RetryButton", "stage_complete_retry", (-240, -232), [panel_call("Retry")], size=(380, 100),
              panel="StageCompletePanel", font=40)
-    map_button = s.button(complete, "MapButton", "stage_complete_map", (240, -215),
+    map_button = s.button(complete, "MapButton", "stage_complete_map", (240, -232),
                           [panel_call("ReturnMapButton"), panel_call("ReturnToMap")], size=(380, 100),
                           panel="StageCompletePanel", font=40)
     map_icon = s.image(map_button, "MapIcon", UI + "icon_map", pos=(-135, 4), size=(60, 60))

@@ -32,12 +32,16 @@ void SliderController::Awake() {
     m_slider = GetComponent<engine::Slider>();
     m_animator = InSelfOrAncestors<engine::Animator>(entity());
     m_mainPanel = InSelfOrAncestors<OptionsMusicSoundController>(entity());
-    // Sliders start hidden.
-    entity().SetActive(false);
+    // Sliders start hidden, unless nothing would ever open them.
+    if (!m_alwaysShown) entity().SetActive(false);
 }
 
 void SliderController::OnEnable() {
     m_opened = true;
+    if (m_alwaysShown) {
+        if (engine::Slider* s = m_slider.get()) s->SetValueWithoutNotify(InitVolume());
+        return;
+    }
     if (engine::Animator* a = m_animator.get()) {
         a->ResetTrigger("FadeOut");
         a->ResetTrigger("FadeIn");
@@ -45,11 +49,7 @@ void SliderController::OnEnable() {
     }
     if (engine::Slider* s = m_slider.get()) {
         SelectEntity(entity(), *s);
-        float volume = 1.f;
-        if (m_isMusicVolume && MusicManager::sharedInstance) volume = MusicManager::sharedInstance->m_InitVolume;
-        else if (!m_isMusicVolume && SoundManager::SharedInstance) volume = SoundManager::SharedInstance->m_InitVolume;
-        else engine::Log::Warning("SliderController on '" + entity().name() + "': no volume manager; the slider shows 1");
-        s->SetValue(volume);
+        s->SetValue(InitVolume());
     }
     if (auto* stack = MainMenuPanelsController_StandAlone::sharedInstance) stack->SetBlockBackButton(true);
 }
@@ -59,6 +59,8 @@ void SliderController::OnDisable() {
     // Hiding the slider at creation is not a close: the save keeps the player's volume.
     if (!m_opened) return;
     m_opened = false;
+    // A slider on its panel: the panel stores both volumes as it closes.
+    if (m_alwaysShown) return;
     if (engine::Slider* s = m_slider.get()) {
         AutoSaveController& store = AutoSaveController::SharedInstance();
         if (m_isMusicVolume) store.UpdateMusicVolumeInfo(s->value(), true);
@@ -68,9 +70,16 @@ void SliderController::OnDisable() {
     if (auto* stack = MainMenuPanelsController_StandAlone::sharedInstance) stack->SetBlockBackButton(false);
 }
 
+float SliderController::InitVolume() const {
+    if (m_isMusicVolume && MusicManager::sharedInstance) return MusicManager::sharedInstance->m_InitVolume;
+    if (!m_isMusicVolume && SoundManager::SharedInstance) return SoundManager::SharedInstance->m_InitVolume;
+    engine::Log::Warning("SliderController on '" + entity().name() + "': no volume manager; the slider shows 1");
+    return 1.f;
+}
+
 void SliderController::Update() {
     OwnInputManager* input = OwnInputManager::sharedInstance;
-    if (!input) return;
+    if (!input || m_alwaysShown) return;
     const bool accept = input->AceptarButton(), back = input->BackButton();
     if (!accept && !back) return;
     // The press closes the slider and nothing else: the entry that gets the selection must not see it too.

@@ -19,6 +19,9 @@ class OptionsMusicSoundController;
 class SliderController : public engine::Behaviour {
 public:
     bool m_isMusicVolume = true;
+    /// A slider laid out on its panel (the stage's options) rather than opened by an option entry: it stays shown,
+    /// leaves the back input and the selection to its panel, and moves with the usual slider input.
+    bool m_alwaysShown = false;
     engine::Ref<engine::Slider> m_slider;
     engine::Ref<engine::Animator> m_animator;
     engine::Ref<OptionsMusicSoundController> m_mainPanel;
@@ -39,6 +42,7 @@ public:
 
 private:
     engine::Routine ShowSliderCoroutine();
+    float InitVolume() const;
     bool m_opened = false;
 };
 

@@ -3,7 +3,9 @@
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/core/time.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "game/progress/level_properties.hpp"
 #include "game/progress/scenes.hpp"
 #include "game/ui/framework/dissolve_hud_controller.hpp"
@@ -30,17 +32,33 @@ void PauseMenuGUIControllerMobile::Start() {
 }
 
 void PauseMenuGUIControllerMobile::StartDissolveHud() {
-    if (engine::Entity* b = m_pauseButton.get())
-        if (engine::Button* button = b->GetComponent<engine::Button>()) button->SetInteractable(false);
     for (auto& img : m_ImageList)
         if (DissolveHUDController* d = img.get()) d->DissolveHUD();
+    // The button is a touch player's only way to pause: it dims, it does not go.
+    m_pauseButtonDim.Stop();
+    m_pauseButtonDim = StartRoutine(DimPauseButton());
     FadeStartHint();
+}
+
+engine::Routine PauseMenuGUIControllerMobile::DimPauseButton() {
+    constexpr float kLength = 0.5f;
+    engine::Entity* b = m_pauseButton.get();
+    engine::Image* image = b ? b->GetComponent<engine::Image>() : nullptr;
+    if (!image) co_return;
+    engine::Ref<engine::Image> ref(image);
+    const float from = image->alpha();
+    for (float t = 0.f; t < kLength; t += engine::Time::unscaledDeltaTime()) {
+        if (engine::Image* i = ref.get()) i->SetAlpha(from + (kPauseButtonRunAlpha - from) * (t / kLength));
+        co_await engine::NextFrame{};
+    }
+    if (engine::Image* i = ref.get()) i->SetAlpha(kPauseButtonRunAlpha);
 }
 
 void PauseMenuGUIControllerMobile::ShowPausePanel(bool _value) {
     const bool was = IsPaused();
     PauseMenuGUIController::ShowPausePanel(_value);
-    if (IsPaused() != was) ShowPauseButton(false);
+    // Hidden under the pause screen; back as soon as she may pause again.
+    if (IsPaused() != was) ShowPauseButton(!IsPaused() && !m_stageOver);
 }
 
 void PauseMenuGUIControllerMobile::ShowPauseButton(bool _value) {

@@ -7,7 +7,8 @@ namespace ozla {
 
 class DissolveHUDController;
 
-/// The touch GUI: a pause button that fades with the HUD at her first tap; its panels switch on and off.
+/// The touch GUI: a pause button that dims with the HUD at her first tap and stays pressable while she may pause;
+/// its panels switch on and off.
 class PauseMenuGUIControllerMobile : public PauseMenuGUIController {
 public:
     engine::Ref<engine::Entity> m_pauseButton;
@@ -27,6 +28,13 @@ public:
 
     void OnEnable() override;
     void Start() override;
+
+    /// The pause button's alpha once the run has started: out of the way, still there to press.
+    static constexpr float kPauseButtonRunAlpha = 0.45f;
+
+private:
+    engine::Routine DimPauseButton();
+    engine::RoutineHandle m_pauseButtonDim;
 };
 
 }  // namespace ozla

@@ -1,4 +1,6 @@
 // The pause screen over a shipped stage in both flavours: how it pauses, what it shows, and its ways out.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/entity.hpp"
@@ -6,10 +8,17 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/slider.hpp"
+#include "game/audio/music_manager.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/assist/show_me.hpp"
+#include "game/progress/analytics_manager.hpp"
 #include "game/progress/level_properties.hpp"
 #include "game/progress/scenes.hpp"
 #include "game/support/time_scale_holds.hpp"
 #include "game/ui/pause/pause_menu_gui_controller.hpp"
+#include "game/ui/pause/pause_menu_gui_controller_mobile.hpp"
 #include "game/ui/pause/pause_panel.hpp"
 #include "stage_gui_fixture.hpp"
 
@@ -86,6 +95,37 @@ TEST_P(EachFlavour, OptionsAndTheConfirmUnderThePauseKeepItAndYesSweepsToTheMap)
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
 }
 
+TEST_P(EachFlavour, TheOptionsUnderThePauseShowBothVolumeSlidersAndTheySetTheVolumes) {
+    StageGui g(1, 0, GetParam());
+    const std::string s = Suffix(g);
+    Pause(g);
+    g.Press("OptionsButton" + s);
+    g.Seconds(kFade);
+    ASSERT_TRUE(g.Shown("MusicSlider")) << "nothing else ever opens them here";
+    ASSERT_TRUE(g.Shown("SoundSlider"));
+    ASSERT_NE(ozla::SoundManager::SharedInstance, nullptr);
+    ASSERT_NE(ozla::MusicManager::sharedInstance, nullptr);
+    const float music = ozla::MusicManager::sharedInstance->m_InitVolume;
+    EXPECT_FLOAT_EQ(g.Find("MusicSlider")->GetComponent<engine::Slider>()->value(), music);
+
+    // Keys move the selected slider: the music one is the panel's first.
+    if (!GetParam()) {
+        g.Key(engine::KeyCode::LeftArrow);
+        EXPECT_LT(ozla::MusicManager::sharedInstance->m_InitVolume, music);
+    }
+    // A tap or click a quarter along the sound track sets about a quarter.
+    const glm::vec2 sound = g.Centre("SoundSlider");
+    g.PressAt(sound - glm::vec2(120.f, 0.f));
+    EXPECT_NEAR(ozla::SoundManager::SharedInstance->m_InitVolume, 0.25f, 0.1f);
+
+    // Back closes the panel, not a slider, and the pause stays.
+    g.Press("OptionsBack" + s);
+    g.Seconds(kFade);
+    EXPECT_FALSE(g.Shown("OptionsPanel" + s));
+    EXPECT_TRUE(g.Shown("PausePanel" + s));
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+}
+
 TEST_P(EachFlavour, LosingTheFocusDuringPlayPauses) {
     StageGui g(1, 0, GetParam());
     g.Seconds(2.f);
@@ -141,17 +181,56 @@ TEST(DesktopPause, EscapePAndStartPauseAtAnyMomentOfPlay) {
     }
 }
 
-TEST(TouchPause, ThePauseButtonFadesWithTheHudAtTheFirstTap) {
-    StageGui g(1, 0, true);
-    engine::Button* button = g.Find("PauseButton")->GetComponent<engine::Button>();
+TEST(DesktopHud, TheShowMeOfferAfterThreeDeathsKeepsClearOfThePauseKey) {
+    StageGui g(1, 0, false);
     g.Seconds(2.f);
-    EXPECT_TRUE(button->interactable());
+    ASSERT_NE(ozla::AnalyticsManager::sharedInstance, nullptr);
+    ozla::AnalyticsManager::sharedInstance->SetDeads(ozla::ShowMe::kDeathsBeforeOffer);
+    g.Frame(2);
+    ASSERT_TRUE(g.Shown("ShowMeOfferButton"));
+    auto rectOf = [&](const std::string& _name) {
+        const engine::Entity* e = g.Find(_name);
+        const engine::RectTransform* rt = e ? e->GetComponent<engine::RectTransform>() : nullptr;
+        return rt ? rt->screenRect() : engine::UiRect{};
+    };
+    const engine::UiRect offer = rectOf("ShowMeOfferButton");
+    for (const char* name : {"PauseKey", "PauseText"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(g.Shown(name));
+        const engine::UiRect r = rectOf(name);
+        const bool apart = offer.max().x <= r.x || r.max().x <= offer.x || offer.max().y <= r.y || r.max().y <= offer.y;
+        EXPECT_TRUE(apart) << "offer at " << offer.x << "," << offer.y << " " << offer.width << "x" << offer.height << "; " << name
+                           << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+}
+
+TEST(TouchPause, ThePauseButtonDimsAtTheFirstTapAndIsBackAfterEveryPause) {
+    StageGui g(1, 0, true);
+    g.Seconds(2.f);
+    engine::Entity* button = g.Find("PauseButton");
+    ASSERT_NE(button, nullptr);
+    auto alpha = [&] { return button->GetComponent<engine::Image>()->alpha(); };
+    EXPECT_FLOAT_EQ(alpha(), 1.f);
     g.Tap(kJumpHalf);
-    EXPECT_FALSE(button->interactable());
+    g.Seconds(0.6f);
+    EXPECT_FLOAT_EQ(alpha(), ozla::PauseMenuGUIControllerMobile::kPauseButtonRunAlpha) << "dimmed, out of the way";
+
+    // Each way into the pause, then Continue: the button is back and pauses again.
+    const std::function<void()> ways[] = {[&] { g.Press("PauseButton"); }, [&] { g.LoseFocus(); }};
+    for (const auto& pause : ways) {
+        pause();
+        g.Frame();
+        ASSERT_TRUE(g.Gui().IsPaused());
+        EXPECT_FALSE(g.Shown("PauseButton")) << "not over the pause screen";
+        g.Seconds(kFade);
+        g.Press("ContinueButtonTouch");
+        g.Frame();
+        ASSERT_FALSE(g.Gui().IsPaused());
+        ASSERT_TRUE(g.Shown("PauseButton")) << "a touch player's only way to pause";
+        EXPECT_TRUE(button->GetComponent<engine::Button>()->interactable());
+    }
     g.Press("PauseButton");
-    EXPECT_FALSE(g.Gui().IsPaused());
-    g.Seconds(0.4f);
-    EXPECT_LT(g.Find("PauseButton")->GetComponent<engine::Image>()->alpha(), 0.8f) << "the button fades with the HUD";
+    EXPECT_TRUE(g.Gui().IsPaused());
 }
 
 TEST(PauseTitle, TutorialWorldsCarryNoStageNumber) {

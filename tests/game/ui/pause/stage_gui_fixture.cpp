@@ -111,8 +111,9 @@ glm::vec2 StageGui::Centre(const std::string& _name) const {
     return rt->screenRect().center();
 }
 
-void StageGui::Press(const std::string& _name) {
-    const glm::vec2 at = Centre(_name);
+void StageGui::Press(const std::string& _name) { PressAt(Centre(_name)); }
+
+void StageGui::PressAt(glm::vec2 at) {
     if (m_touch) {
         Tap(at);
         return;

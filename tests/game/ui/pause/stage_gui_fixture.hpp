@@ -45,6 +45,8 @@ public:
     glm::vec2 Centre(const std::string& _name) const;
     /// Taps (touch) or clicks (desktop) the centre of a button.
     void Press(const std::string& _name);
+    /// Taps (touch) or clicks (desktop) a screen point.
+    void PressAt(glm::vec2 _at);
 
     /// The statistics events written so far, one JSON object a line.
     std::string Statistics() const;

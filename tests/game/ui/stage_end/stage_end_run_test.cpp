@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,7 +60,8 @@ struct Frame {
 class StageRun {
 public:
     StageRun(const std::string& _flavour, int _world, int _stage, const std::string& _goal, const std::string& _extra,
-             const std::function<void(Json&)>& _seed = nullptr, const std::vector<int>& _dumps = {}) {
+             const std::function<void(Json&)>& _seed = nullptr, const std::vector<int>& _dumps = {},
+             const std::string& _lang = "en") {
         const std::string scene = "Stage_" + std::to_string(_world) + "_" + std::to_string(_stage);
         std::stringstream solution(Read(std::string(OZLA_SOLUTIONS) + "/" + scene + "." + _goal + ".replay"));
         std::string replay, line;
@@ -83,7 +85,7 @@ public:
         replay += std::to_string(m_frames) + " end\n";
         std::ofstream(m_dir.File("run.replay")) << replay;
 
-        std::vector<std::string> args = {"--headless", "--" + _flavour, "--lang", "en", "--data-dir", m_dir.File("data")};
+        std::vector<std::string> args = {"--headless", "--" + _flavour, "--lang", _lang, "--data-dir", m_dir.File("data")};
         if (_seed) {
             EXPECT_EQ(Ozla({"--headless", "--data-dir", m_dir.File("data"), "--scene", "MainMenu", "--frames", "1"}), 0);
             std::string printed;
@@ -149,6 +151,24 @@ std::string TextAt(const Json& _ui, const std::string& _suffix) {
 
 const char* kNext = "NextButton";
 
+struct Box {
+    double x0, y0, x1, y1;
+    bool Overlaps(const Box& _o) const { return x0 < _o.x1 && _o.x0 < x1 && y0 < _o.y1 && _o.y0 < y1; }
+    bool Inside(const Box& _o) const { return x0 >= _o.x0 && y0 >= _o.y0 && x1 <= _o.x1 && y1 <= _o.y1; }
+};
+
+// The laid-out rectangle of the element whose path ends with `_suffix`; none when it is not shown.
+std::optional<Box> RectAt(const Json& _ui, const std::string& _suffix) {
+    for (const Json& e : _ui["elements"]) {
+        const std::string path = e["path"];
+        if (path.size() < _suffix.size() || path.compare(path.size() - _suffix.size(), _suffix.size(), _suffix) != 0) continue;
+        const Json& r = e["rect"];
+        const double x = r["x"], y = r["y"], w = r["width"], h = r["height"];
+        return Box{x, y, x + w, y + h};
+    }
+    return std::nullopt;
+}
+
 TEST(StageEndRun, TheFirstStoryStageEndsOnItsPanelAndNextLoadsTheSecondOnce) {
     struct Case {
         const char* flavour;
@@ -174,6 +194,34 @@ TEST(StageEndRun, TheFirstStoryStageEndsOnItsPanelAndNextLoadsTheSecondOnce) {
         const Json save = run.Save();
         EXPECT_TRUE(save["m_worlds"][1]["m_stages"][0]["passed"].get<bool>());
         EXPECT_TRUE(save["m_worlds"][1]["m_stages"][1]["unlock"].get<bool>());
+    }
+}
+
+TEST(StageEndRun, TheCompletePanelsTextsAndButtonsKeepApartAndInsideItsFrameInEveryLanguage) {
+    // The panel's sliced border: its frame runs inside it.
+    constexpr double kFrame = 64.0;
+    const std::vector<std::string> pieces = {"StageCompletePanel/WorldTitle", "StageCompletePanel/StageTitle",
+                                             "StageCompletePanel/RunTime",    "StageCompletePanel/BestTime",
+                                             "StageCompletePanel/NextButton", "StageCompletePanel/RetryButton",
+                                             "StageCompletePanel/MapButton"};
+    for (const char* lang : {"en", "es", "ca", "fr", "de", "it"}) {
+        SCOPED_TRACE(lang);
+        StageRun run("touch", 1, 0, "exit", "", nullptr, {110}, lang);
+        const Json ui = run.Ui(110);
+        const std::optional<Box> panel = RectAt(ui, "PanelsLayer/StageCompletePanel");
+        ASSERT_TRUE(panel.has_value());
+        const Box inner{panel->x0 + kFrame, panel->y0 + kFrame, panel->x1 - kFrame, panel->y1 - kFrame};
+        EXPECT_NE(TextAt(ui, "StageCompletePanel/BestTime").find("\xe2\x98\x85"), std::string::npos) << "a first run is a best";
+        std::vector<Box> boxes;
+        for (const std::string& p : pieces) {
+            const std::optional<Box> b = RectAt(ui, p);
+            ASSERT_TRUE(b.has_value()) << p;
+            EXPECT_TRUE(b->Inside(inner)) << p << " reaches past the frame";
+            boxes.push_back(*b);
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].Overlaps(boxes[j])) << pieces[i] << " overlaps " << pieces[j];
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "engine/core/entity.hpp"
@@ -26,7 +27,11 @@ const std::array<std::string, 6> kQuality = {"QUALITY_CRAP", "QUALITY_LOW", "QUA
 const std::string kAlpha = "_Alpha", kLightMvp = "LIGHT_MVP", kLightProj = "LIGHT_PROJ", kResolution = "_Resolution",
                   kSampleRange = "_SampleRange", kOccTex = "_OccTex", kIntensity = "_Intensity", kBlurring = "_Blurring",
                   kLightArea = "LightArea_RT", kLightColor = "LightColor", kLightmap = "Lightmap_RT", kBlendMode = "_BlendMode",
-                  kLightmapSet = "_LightmapSet", kOccTile = "_OccTile", kLookupRow = "_LookupRow", kAreaTile = "_AreaTile";
+                  kLightmapSet = "_LightmapSet", kOccTile = "_OccTile", kLookupRow = "_LookupRow", kAreaTile = "_AreaTile",
+                  kPictureFloor = "_PictureFloor";
+
+// The light map keeps 8 bits a channel: the floor a picture is drawn at is the value the map really holds.
+float Stored(float _v) { return std::round(std::clamp(_v, 0.f, 1.f) * 255.f) / 255.f; }
 
 int QualityIndex(ShadowController::ShadowmapResolution _r) {
     const int i = static_cast<int>(_r) - static_cast<int>(ShadowController::ShadowmapResolution::Res128);
@@ -64,6 +69,8 @@ engine::Routine ShadowController::InitCoroutine() {
     m_lookup = opaque(lookupMat);
     m_light = opaque(lightMat);
     m_accumulation = std::make_shared<const engine::Material>(lightAccumulation);
+    m_pictureLight = opaque(engine::Material("shaders/2DLighting/PictureLight"));
+    m_attachedAfter = false;
     if (engine::Camera* cam = renderingCamera.get()) cam->AddCommandList(buffer, engine::Camera::ListPoint::BeforeSprites);
     else engine::Log::Warning("ShadowController on " + entity().name() + ": no main camera; the scene stays unlit");
     MapResolution = ShadowmapResolution::Res128;
@@ -74,7 +81,41 @@ engine::Routine ShadowController::InitCoroutine() {
 
 void ShadowController::OnEnable() {
     if (!m_ready) return;
-    if (engine::Camera* cam = renderingCamera.get()) cam->AddCommandList(buffer, engine::Camera::ListPoint::BeforeSprites);
+    if (engine::Camera* cam = renderingCamera.get()) cam->AddCommandList(buffer, m_attachedAfter ? engine::Camera::ListPoint::AfterSprites : engine::Camera::ListPoint::BeforeSprites);
+}
+
+void ShadowController::AttachPass(engine::Camera& _camera, bool _afterSprites) {
+    if (m_attachedAfter == _afterSprites) return;
+    m_attachedAfter = _afterSprites;
+    _camera.AddCommandList(buffer, _afterSprites ? engine::Camera::ListPoint::AfterSprites : engine::Camera::ListPoint::BeforeSprites);
+}
+
+bool ShadowController::PictureLightFits(const engine::Camera& _camera, engine::Color& _floor) const {
+    if (!pictureLight || blendMode != ShadowBlendMode::Multiplicative || !_camera.canKeepPicture()) return false;
+    for (const auto& l : _camera.commandListsBeforeSprites())
+        if (l != buffer) return false;
+    // Every sprite the camera draws must be a plain lit one of one ambient: then lighting each layer and
+    // lighting their picture multiply the same pixels by the same map.
+    const unsigned mask = _camera.cullingMask();
+    float ambient = -1.f;
+    std::size_t n = 0;
+    for (const LightSettings2D* s : lit) {
+        const engine::SpriteRenderer* sr = s->rend.get();
+        if (!sr || !sr->isActiveAndEnabled() || !(mask & (1u << (sr->entity().layer() & 31)))) continue;
+        if (s->dissolves() || s->standard.shader() != engine::Material::kDefaultShader) return false;
+        const float a = std::clamp(s->Ambient, 0.f, 1.f);
+        if (ambient >= 0.f && a != ambient) return false;
+        ambient = a;
+        ++n;
+    }
+    if (n == 0 || n != engine::SpriteRenderer::CountOnLayers(mask)) return false;
+    const float f[3] = {ambient + (1.f - ambient) * Stored(shadowColor.r), ambient + (1.f - ambient) * Stored(shadowColor.g),
+                        ambient + (1.f - ambient) * Stored(shadowColor.b)};
+    // The lights divide by the floor: one near black would blow the picture's rounding up into bands.
+    for (float v : f)
+        if (v < 0.1f) return false;
+    _floor = engine::Color(f[0], f[1], f[2], ambient);
+    return true;
 }
 
 void ShadowController::OnDisable() { Release(); }
@@ -86,12 +127,15 @@ void ShadowController::Release() {
         if (engine::Camera* cam = renderingCamera.get()) cam->RemoveCommandList(buffer);
         buffer->Clear();
     }
+    if (m_picture)
+        for (LightSettings2D* s : LightSettings2D::Active()) s->SetPictureLit(false);
+    m_picture = false;
     if (!m_ready) return;
     for (const std::string& k : kQuality) engine::ShaderKeywords::Disable(k);
     if (engine::RenderSystem* rs = engine::RenderSystem::Current()) {
         for (const std::string* name : {&kAlpha, &kLightMvp, &kLightProj, &kResolution, &kSampleRange, &kOccTex, &kIntensity, &kBlurring,
                                         &kLightArea, &kLightColor, &kLightmap, &kBlendMode, &kLightmapSet, &kOccTile, &kLookupRow,
-                                        &kAreaTile})
+                                        &kAreaTile, &kPictureFloor})
             rs->ClearGlobal(*name);
     }
 }
@@ -109,7 +153,7 @@ void ShadowController::FollowCamera() {
     engine::Camera* want = PickCamera();
     if (!want) return;
     renderingCamera = want;
-    want->AddCommandList(buffer, engine::Camera::ListPoint::BeforeSprites);
+    want->AddCommandList(buffer, m_attachedAfter ? engine::Camera::ListPoint::AfterSprites : engine::Camera::ListPoint::BeforeSprites);
 }
 
 void ShadowController::LateUpdate() {
@@ -125,6 +169,17 @@ void ShadowController::LateUpdate() {
         if (s->RecieveShadows) lit.push_back(s);
     }
     for (LightSource* l : LightSource::Active()) lights.push_back(l);
+    engine::Camera* cam = renderingCamera.get();
+    const bool picture = cam && PictureLightFits(*cam, m_floor);
+    if (picture || m_picture) {
+        const unsigned mask = cam ? cam->cullingMask() : 0u;
+        for (LightSettings2D* s : LightSettings2D::Active()) {
+            const engine::SpriteRenderer* sr = s->rend.get();
+            s->SetPictureLit(picture && sr && (mask & (1u << (sr->entity().layer() & 31))), m_floor);
+        }
+    }
+    m_picture = picture;
+    if (cam) AttachPass(*cam, picture);
     Record();
 }
 
@@ -225,6 +280,12 @@ void ShadowController::Record() {
     buffer->SetGlobalTexture(kLightmap, map->texture());
     buffer->SetGlobalFloat(kBlendMode, static_cast<float>(blendMode));
     buffer->SetGlobalFloat(kLightmapSet, 1.f);
+    if (!m_picture) return;
+    // Outside the lights' squares the map holds its floor, which the kept picture already shows: only the
+    // squares are drawn again, from the picture and the map.
+    buffer->SetRenderTarget(nullptr);
+    buffer->SetGlobalVector(kPictureFloor, m_floor.ToVec4());
+    for (LightSource* light : m_drawn) buffer->DrawQuad(light->lightMvp, m_pictureLight);
 }
 
 }  // namespace ozla

@@ -47,6 +47,11 @@ public:
     engine::Material lightMat{"shaders/2DLighting/Light"};
     engine::Material lightAccumulation{"shaders/2DLighting/Accumulation"};
 
+    /// Lets a camera that keeps its picture (a world's backdrop) keep it under moving lights: its lit sprites
+    /// draw at the map's floor into the kept picture and the lights are put onto the picture afterwards, over
+    /// their squares only. Used where that gives the same picture (multiplicative blend, one ambient).
+    bool pictureLight = true;
+
     std::shared_ptr<engine::CommandList> buffer;
     int lightmap = -1, occlusionMap = -1, lookupMap = -1, lightAreaMap = -1;
     engine::Ref<engine::Camera> renderingCamera;
@@ -77,9 +82,19 @@ private:
     void FollowCamera();
     /// Detaches the pass and forgets every global it set, so nothing reads a stale light map.
     void Release();
+    /// Whether the camera's lit sprites can go into its kept picture this frame; `_floor` gets the map's floor
+    /// they are drawn at (rgb) and their ambient (a).
+    bool PictureLightFits(const engine::Camera& _camera, engine::Color& _floor) const;
+    /// Attaches the pass before the camera's sprites (they read the map) or after them (over its picture).
+    void AttachPass(engine::Camera& _camera, bool _afterSprites);
 
     bool m_ready = false;
-    std::shared_ptr<const engine::Material> m_occlusion, m_lookup, m_light, m_accumulation;
+    /// The pass runs over the camera's kept picture (after its sprites) this frame.
+    bool m_picture = false;
+    /// Where the pass is attached now: false before the sprites, true after them.
+    bool m_attachedAfter = false;
+    engine::Color m_floor = engine::Color::White();
+    std::shared_ptr<const engine::Material> m_occlusion, m_lookup, m_light, m_accumulation, m_pictureLight;
     std::vector<const engine::SpriteRenderer*> m_casters;
     /// World bounds of m_casters (min x, min y, max x, max y), taken once a frame.
     std::vector<glm::vec4> m_casterBounds;

@@ -13,6 +13,7 @@
 #include "engine/render/render_target_pool.hpp"
 #include "engine/render/shader_keywords.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/render/texture_cache.hpp"
 #include "game/lighting/light_settings_2d.hpp"
 #include "game/lighting/light_source.hpp"
 
@@ -140,6 +141,17 @@ void ShadowController::Release() {
     }
 }
 
+bool ShadowController::Reached(const LightSource& _light) {
+    const glm::vec3 at = _light.transform().position();
+    const float reach = float(_light.size) * 0.7072f;
+    m_reached.clear();
+    for (std::size_t c = 0; c < m_casters.size(); ++c) {
+        const glm::vec4& b = m_casterBounds[c];
+        if (b.z >= at.x - reach && b.x <= at.x + reach && b.w >= at.y - reach && b.y <= at.y + reach) m_reached.push_back(m_casters[c]);
+    }
+    return !m_reached.empty();
+}
+
 engine::Camera* ShadowController::PickCamera() {
     // The camera of the controller's own scene draws what it lights (a world's background under its stages).
     engine::Camera* own = engine::Camera::mainIn(entity().scene());
@@ -225,37 +237,37 @@ void ShadowController::Record() {
         const auto area = engine::RenderTargetPool::Get(lightAreaMap, s, s * m_tiles, textureFilterMode);
         const glm::vec4 resolution{float(s), float(s), 0.f, 0.f};
 
-        buffer->SetRenderTarget(occ);
-        buffer->ClearRenderTarget(engine::Color{0.f, 0.f, 0.f, 0.f});
-        buffer->SetGlobalFloat(kAlpha, alphaThreshold);
-        for (int i = 0; i < n; ++i) {
-            LightSource* light = m_drawn[first + std::size_t(i)];
-            light->RecalculateMatrices();
-            buffer->SetViewport({0.f, float(i * s), float(s), float(s)});
-            buffer->SetGlobalMatrix(kLightMvp, light->mvp);
-            // GL renders into textures with the same orientation it samples them: no flip.
-            buffer->SetGlobalMatrix(kLightProj, light->orthoProj);
-            // Only casters within reach of the light's square (turned any way) can shade it: the rest cost fill for nothing.
-            const glm::vec3 at = light->transform().position();
-            const float reach = float(light->size) * 0.7072f;
-            m_reached.clear();
-            for (std::size_t c = 0; c < m_casters.size(); ++c) {
-                const glm::vec4& b = m_casterBounds[c];
-                if (b.z >= at.x - reach && b.x <= at.x + reach && b.w >= at.y - reach && b.y <= at.y + reach) m_reached.push_back(m_casters[c]);
+        // Only casters within reach of a light's square (turned any way) can shade it: the rest cost fill for
+        // nothing. When no light of the batch has one, every direction reaches its edge, which a white lookup
+        // says without the caster and lookup passes (two target switches fewer, each a wait on software GL).
+        bool shaded = false;
+        for (int i = 0; i < n && !shaded; ++i) shaded = Reached(*m_drawn[first + std::size_t(i)]);
+        for (int i = 0; i < n; ++i) m_drawn[first + std::size_t(i)]->RecalculateMatrices();
+        if (shaded) {
+            buffer->SetRenderTarget(occ);
+            buffer->ClearRenderTarget(engine::Color{0.f, 0.f, 0.f, 0.f});
+            buffer->SetGlobalFloat(kAlpha, alphaThreshold);
+            for (int i = 0; i < n; ++i) {
+                LightSource* light = m_drawn[first + std::size_t(i)];
+                buffer->SetViewport({0.f, float(i * s), float(s), float(s)});
+                buffer->SetGlobalMatrix(kLightMvp, light->mvp);
+                // GL renders into textures with the same orientation it samples them: no flip.
+                buffer->SetGlobalMatrix(kLightProj, light->orthoProj);
+                if (Reached(*light)) buffer->DrawRenderers(m_reached.data(), m_reached.size(), m_occlusion);
             }
-            if (!m_reached.empty()) buffer->DrawRenderers(m_reached.data(), m_reached.size(), m_occlusion);
-        }
 
-        buffer->SetRenderTarget(lookup);
-        buffer->SetGlobalVector(kResolution, resolution);
-        buffer->SetGlobalTexture(kOccTex, occ->texture());
-        for (int i = 0; i < n; ++i) {
-            LightSource* light = m_drawn[first + std::size_t(i)];
-            buffer->SetViewport({0.f, float(i), float(s), 1.f});
-            buffer->SetGlobalFloat(kSampleRange, light->angle / 360.f);
-            buffer->SetGlobalVector(kOccTile, glm::vec4(0.f, float(i) / rows, 1.f, 1.f / rows));
-            buffer->Blit(occ->texture(), nullptr, m_lookup);
+            buffer->SetRenderTarget(lookup);
+            buffer->SetGlobalVector(kResolution, resolution);
+            buffer->SetGlobalTexture(kOccTex, occ->texture());
+            for (int i = 0; i < n; ++i) {
+                LightSource* light = m_drawn[first + std::size_t(i)];
+                buffer->SetViewport({0.f, float(i), float(s), 1.f});
+                buffer->SetGlobalFloat(kSampleRange, light->angle / 360.f);
+                buffer->SetGlobalVector(kOccTile, glm::vec4(0.f, float(i) / rows, 1.f, 1.f / rows));
+                buffer->Blit(occ->texture(), nullptr, m_lookup);
+            }
         }
+        const std::shared_ptr<engine::Texture> lookupTexture = shaded ? lookup->texture() : engine::TextureCache::White();
 
         buffer->SetRenderTarget(area);
         for (int i = 0; i < n; ++i) {
@@ -265,7 +277,7 @@ void ShadowController::Record() {
             buffer->SetGlobalFloat(kIntensity, light->intensity);
             buffer->SetGlobalFloat(kBlurring, light->blurAmount);
             buffer->SetGlobalFloat(kLookupRow, (float(i) + 0.5f) / rows);
-            buffer->Blit(lookup->texture(), nullptr, m_light);
+            buffer->Blit(lookupTexture, nullptr, m_light);
         }
 
         buffer->SetRenderTarget(map, true);

@@ -85,6 +85,8 @@ private:
     /// Whether the camera's lit sprites can go into its kept picture this frame; `_floor` gets the map's floor
     /// they are drawn at (rgb) and their ambient (a).
     bool PictureLightFits(const engine::Camera& _camera, engine::Color& _floor) const;
+    /// Fills m_reached with the casters within reach of the light's square; true when there is any.
+    bool Reached(const LightSource& _light);
     /// Attaches the pass before the camera's sprites (they read the map) or after them (over its picture).
     void AttachPass(engine::Camera& _camera, bool _afterSprites);
 

@@ -47,12 +47,17 @@ void main() {
         if (d < 0.0) discard;
     } else {
         float t = d / band + 0.5;  // 0 at the dissolved edge of the band, 1 at its kept edge
-        float scale = _DissolveNoiseScale > 0.0 ? _DissolveNoiseScale : 3.0;
-        float n = clamp(ValueNoise(v_Local / band * scale), 0.0, 0.999);
-        if (t <= n) discard;
-        // A thin rim just inside the cut takes the edge tint.
-        float rim = 1.0 - smoothstep(0.0, 0.08, t - n);
-        c.rgb = mix(c.rgb, c.rgb * _DissolveEdgeColor.rgb, rim);
+        // The noise lies in [0, 0.999] and the rim within 0.08 above it: outside that, a texel is gone or kept
+        // whole whatever the noise says, so most of a sprite at rest skips it.
+        if (t <= 0.0) discard;
+        if (t < 1.08) {
+            float scale = _DissolveNoiseScale > 0.0 ? _DissolveNoiseScale : 3.0;
+            float n = clamp(ValueNoise(v_Local / band * scale), 0.0, 0.999);
+            if (t <= n) discard;
+            // A thin rim just inside the cut takes the edge tint.
+            float rim = 1.0 - smoothstep(0.0, 0.08, t - n);
+            c.rgb = mix(c.rgb, c.rgb * _DissolveEdgeColor.rgb, rim);
+        }
     }
     if (_ApplyLight > 0.5 && _LightmapSet > 0.5) {
         // One texel per pixel, as the blend shader reads it: the map is the target's size.

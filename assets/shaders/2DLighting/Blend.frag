@@ -17,9 +17,8 @@ out vec4 o_Color;
 void main() {
     vec4 c = texture(_MainTex, v_UV) * v_Color * _Color;
     if (_LightmapSet > 0.5) {
-        // One texel per pixel: the map is the target's size, so filtering would only cost time.
-        vec2 mapSize = vec2(textureSize(Lightmap_RT, 0));
-        vec3 l = texelFetch(Lightmap_RT, ivec2(gl_FragCoord.xy * mapSize / max(u_TargetSize, vec2(1.0))), 0).rgb;
+        // The map covers the target at a fraction of its size: filtered, its light stays smooth.
+        vec3 l = texture(Lightmap_RT, gl_FragCoord.xy / max(u_TargetSize, vec2(1.0))).rgb;
         // The floor raises the map to [ambient, 1]; the additive lift takes only the light above the floor.
         float floorLight = clamp(_Ambient, 0.0, 1.0);
         vec3 own = c.rgb * mix(vec3(floorLight), vec3(1.0), l);

@@ -10,8 +10,7 @@ uniform vec2 u_TargetSize;
 out vec4 o_Color;
 void main() {
     vec4 picture = texelFetch(_CameraPicture, ivec2(gl_FragCoord.xy), 0);
-    vec2 mapSize = vec2(textureSize(Lightmap_RT, 0));
-    vec3 l = texelFetch(Lightmap_RT, ivec2(gl_FragCoord.xy * mapSize / max(u_TargetSize, vec2(1.0))), 0).rgb;
+    vec3 l = texture(Lightmap_RT, gl_FragCoord.xy / max(u_TargetSize, vec2(1.0))).rgb;
     vec3 light = mix(vec3(clamp(_PictureFloor.a, 0.0, 1.0)), vec3(1.0), l);
     o_Color = vec4(picture.rgb * light / max(_PictureFloor.rgb, vec3(0.1)), picture.a);
 }

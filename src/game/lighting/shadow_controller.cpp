@@ -206,7 +206,8 @@ void ShadowController::Record() {
     const glm::vec4 view = cam->pixelRect();
     if (view.z < 1.f || view.w < 1.f) return;
     const glm::vec2 screen = cam->targetSize();
-    const auto map = engine::RenderTargetPool::Get(lightmap, int(screen.x), int(screen.y), textureFilterMode);
+    const int divisor = std::max(1, lightMapDivisor);
+    const auto map = engine::RenderTargetPool::Get(lightmap, std::max(1, int(screen.x) / divisor), std::max(1, int(screen.y) / divisor), textureFilterMode);
     buffer->SetRenderTarget(map, true);
     buffer->ClearRenderTarget(shadowColor);
 

@@ -37,6 +37,9 @@ public:
     float alphaThreshold = 0.3f;
     engine::Color shadowColor{0.f, 0.f, 0.f, 1.f};
     ShadowBlendMode blendMode = ShadowBlendMode::Additive;
+    /// The light map is the view's size divided by this (at least 1): the lights are smooth, so a smaller map
+    /// read filtered shows the same light for a quarter of the fill.
+    int lightMapDivisor = 2;
 
     std::vector<LightSource*> lights;
     std::vector<LightSettings2D*> lit;

@@ -164,7 +164,8 @@ TEST_F(ForestBackdrop, ABackdropItCannotBringUpTheSameWayIsLitLayerByLayer) {
 }
 
 TEST_F(ForestBackdrop, AForestStageThroughTheFlowShowsTheSamePictureEitherWay) {
-    // Two runs of the same lockstep frames, one drawing the layers lit one by one: the pictures agree.
+    // Two runs of the same lockstep frames, one drawing the layers lit one by one through a light map of the
+    // screen's size: the pictures agree.
     std::vector<std::uint8_t> pictures[2];
     for (int run = 0; run < 2; ++run) {
         // Each run its own fresh save: the second must not find the first one's progress.
@@ -172,7 +173,10 @@ TEST_F(ForestBackdrop, AForestStageThroughTheFlowShowsTheSamePictureEitherWay) {
         ASSERT_TRUE(m_engine->scenes().LoadScene("ThingsToLoad"));
         ASSERT_TRUE(ozla::Scenes::sharedInstance && ozla::Scenes::sharedInstance->LoadWorld(8, 0));
         for (int frame = 0; frame < 40; ++frame) {
-            if (ShadowController* c = Controller()) c->pictureLight = run == 1;
+            if (ShadowController* c = Controller()) {
+                c->pictureLight = run == 1;
+                if (run == 0) c->lightMapDivisor = 1;
+            }
             m_engine->RunFrames(1);
         }
         pictures[run] = Frame();

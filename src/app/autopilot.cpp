@@ -13,6 +13,11 @@
 #include "engine/io/file_system.hpp"
 #include "engine/platform/screen.hpp"
 #include "game/player/own_input_manager.hpp"
+#include "game/player/player.hpp"
+#include "game/progress/scenes.hpp"
+#include "game/progress/logic_game.hpp"
+#include "game/progress/level_properties.hpp"
+#include "game/ui/screen/orientation_panel_controller.hpp"
 
 namespace ozla {
 
@@ -116,8 +121,9 @@ bool AcceptedByShortcut(const Json& _ui, const Json& _el) {
 // A movement this long (pixels) makes a touch a swipe rather than a tap.
 constexpr float kSwipeDistance = 30.f;
 
-// The solutions are touches: taps jump, vertical swipes climb and duck. With keys only they become Space and the
-// up and down arrows, pressed on the frame the touch would have been read as that gesture.
+// The solutions are touches: taps jump, swipes climb and duck (vertical swipes, or sideways ones on a vertical
+// stage, where right is up). With keys only they become Space and the up and down arrows, pressed on the frame the
+// touch would have been read as that gesture.
 engine::Replay AsKeys(const engine::Replay& _touches) {
     struct Finger {
         glm::vec2 down{0.f};
@@ -136,10 +142,11 @@ engine::Replay AsKeys(const engine::Replay& _touches) {
         case engine::InputEventType::TouchDown: f = {e.event.position, false}; break;
         case engine::InputEventType::TouchMove:
         case engine::InputEventType::TouchUp: {
-            const float dy = e.event.position.y - f.down.y;
-            if (!f.swiped && std::abs(dy) >= kSwipeDistance) {
+            const glm::vec2 d = e.event.position - f.down;
+            const float along = std::abs(d.x) > std::abs(d.y) ? d.x : d.y;
+            if (!f.swiped && std::abs(along) >= kSwipeDistance) {
                 f.swiped = true;
-                const auto k = dy > 0 ? engine::KeyCode::UpArrow : engine::KeyCode::DownArrow;
+                const auto k = along > 0 ? engine::KeyCode::UpArrow : engine::KeyCode::DownArrow;
                 key(e.frame, true, k);
                 key(e.frame + 1, false, k);
             } else if (e.event.type == engine::InputEventType::TouchUp && !f.swiped) {
@@ -157,6 +164,37 @@ engine::Replay AsKeys(const engine::Replay& _touches) {
     for (auto& k : keys) out.Add(k.frame, k.event);
     out.SetEndFrame(std::max(_touches.frameCount(), keys.empty() ? 0u : keys.back().frame + 1));
     return out;
+}
+
+// The frame of a solution on which her walk-in starts: `ozla --stage` and the bot load the stage on frame 1, and her
+// first step comes twelve frames later.
+constexpr int kWalkInFrame = 13;
+
+// The solution with every event `_by` frames later (earlier when negative; none before frame 0).
+engine::Replay FromWalkIn(const engine::Replay& _stored, int _by) {
+    engine::Replay out;
+    out.SetScreenSize(_stored.screenWidth(), _stored.screenHeight());
+    auto moved = [_by](std::uint32_t _f) { return static_cast<std::uint32_t>(std::max(0, static_cast<int>(_f) + _by)); };
+    for (const auto& ev : _stored.events()) out.Add(moved(ev.frame), ev.event);
+    out.SetEndFrame(moved(_stored.frameCount()));
+    return out;
+}
+
+std::optional<float> HeroineX() {
+    if (!LogicGame::SharedInstance) return std::nullopt;
+    Player* p = LogicGame::SharedInstance->m_Player.get();
+    if (!p) return std::nullopt;
+    return p->transform().position().x;
+}
+
+// Whether the stage walks her in once the sweep has revealed it: an extra stage without an intro only hands her
+// the controls where she stands.
+bool StageWalksIn() {
+    const LevelProperties* level = LevelProperties::sharedInstance;
+    const Scenes* scenes = Scenes::sharedInstance;
+    if (!level || !scenes) return true;
+    const bool extraStage = scenes->WorldTypeOf(scenes->ActualLevel().first) == WorldType::DeruzeBox;
+    return !((extraStage && !level->m_HasIntro) || level->m_DonChangePos);
 }
 
 }  // namespace
@@ -219,16 +257,27 @@ void Autopilot::AfterFrame(engine::Engine& _engine, int _frame) {
         m_seen.insert(s->name());
         m_pendingStage = s->name();
         m_pendingSince = _frame;
+        m_lastHeroineX.reset();
     }
     m_loaded = std::move(loaded);
     m_handles = std::move(handles);
-    // A stage entered through the screens is covered by a sweep first, which closes the input gate on the frame
-    // after the load; its solution was recorded from the moment she could be steered, so it starts once the gate
-    // is open on a later frame.
-    const bool gateOpen = !OwnInputManager::sharedInstance || !OwnInputManager::sharedInstance->m_block;
-    if (!m_pendingStage.empty() && gateOpen && _frame > m_pendingSince) {
-        if (m_loaded.count(m_pendingStage)) StartStage(_engine, m_pendingStage, _frame);
-        m_pendingStage.clear();
+    // In a window the window is the device: its size is the player's to change.
+    if (m_plan.input == AutopilotPlan::Input::Touch && _engine.config().headless) HoldTheDeviceForTheScreen();
+    // A solution counts frames from the stage's load as `ozla --stage` makes it, where her walk-in starts on frame
+    // kWalkInFrame. Through the screens her walk-in comes earlier or later after the load (a sweep, the map's
+    // reveal, a notice), so the solution is laid on her walk-in: her first step starts it, shifted to match. An
+    // extra stage entered from its panel has no walk-in: she stands at her start until the sweep opens the gate,
+    // and the solution starts then.
+    if (!m_pendingStage.empty() && _frame > m_pendingSince) {
+        const std::optional<float> x = HeroineX();
+        const bool gateOpen = !OwnInputManager::sharedInstance || !OwnInputManager::sharedInstance->m_block;
+        // A step, not the jump to her intro place.
+        const bool stepped = x && m_lastHeroineX && *x != *m_lastHeroineX && std::abs(*x - *m_lastHeroineX) < 0.5f;
+        if (stepped || (gateOpen && x && !StageWalksIn())) {
+            if (m_loaded.count(m_pendingStage)) StartStage(_engine, m_pendingStage, _frame, stepped ? -kWalkInFrame : 0);
+            m_pendingStage.clear();
+        }
+        m_lastHeroineX = x;
     }
 
     if (!m_plan.endScene.empty() && m_loaded.count(m_plan.endScene) && (m_plan.endAfter.empty() || m_seen.count(m_plan.endAfter))) {
@@ -254,12 +303,24 @@ void Autopilot::AfterFrame(engine::Engine& _engine, int _frame) {
     }
 }
 
-bool Autopilot::StartStage(engine::Engine& _engine, const std::string& _scene, int _frame) {
+void Autopilot::HoldTheDeviceForTheScreen() {
+    // A player turns the phone upright for a vertical stage when its notice asks, and back for the menus and the
+    // stages that run sideways.
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    const bool inStage = LevelProperties::sharedInstance != nullptr;
+    const bool turn = inStage ? OrientationPanelController::HeldTheWrongWay() : h > w;
+    if (!turn) return;
+    engine::Screen::SetSize(h, w);
+    engine::Log::Info("autopilot: the device is turned to " + std::to_string(h) + "x" + std::to_string(w));
+}
+
+bool Autopilot::StartStage(engine::Engine& _engine, const std::string& _scene, int _frame, int _shift) {
     for (const std::string& route : m_plan.routes) {
         const std::string path = _engine.files().assetPath() + "/" + m_plan.solutions + "/" + _scene + "." + route + ".replay";
         if (!engine::FileSystem::Exists(path)) continue;
         std::optional<engine::Replay> replay = engine::Replay::Load(path);
         if (!replay) continue;
+        if (_shift != 0) replay = FromWalkIn(*replay, _shift);
         auto* input = _engine.GetSystem<engine::InputSystem>();
         input->StartPlayback(m_plan.input == AutopilotPlan::Input::Keys ? AsKeys(*replay) : std::move(*replay));
         ++m_stagesPlayed;

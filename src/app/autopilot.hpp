@@ -65,7 +65,8 @@ private:
         int frame;
         std::function<void(engine::InputSystem&)> apply;
     };
-    bool StartStage(engine::Engine& _engine, const std::string& _scene, int _frame);
+    void HoldTheDeviceForTheScreen();
+    bool StartStage(engine::Engine& _engine, const std::string& _scene, int _frame, int _shift);
     bool PressSomething(engine::Engine& _engine, int _frame);
     void Drag(engine::InputSystem& _input, const nlohmann::ordered_json& _element, std::pair<float, float> _by, int _frame);
     void Press(engine::InputSystem& _input, const nlohmann::ordered_json& _element, const nlohmann::ordered_json& _ui, int _frame);
@@ -76,6 +77,7 @@ private:
     std::set<int> m_handles;     // scene loads already looked at (a retry reloads under a new handle)
     std::string m_pendingStage;  // a stage waiting for her controls before its solution starts
     int m_pendingSince = 0;
+    std::optional<float> m_lastHeroineX;  // her x on the last frame, to see her first step
     std::set<std::string> m_seen;
     std::vector<Pending> m_pending;
     std::string m_candidate;  // the element waiting to settle

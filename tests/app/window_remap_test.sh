@@ -73,16 +73,18 @@ sleep 0.5
 # J taps: the first that lands starts her, the next ones jump (the first platform is short, so they come often).
 y0=$(echo "$before" | cut -d, -f2)
 y1=$y0
-x1=$(echo "$before" | cut -d, -f1)
+x0=$(echo "$before" | cut -d, -f1)
+moved=""
 for n in $(seq 30); do
     [ $((n % 2)) = 1 ] && [ "$n" -lt 20 ] && xdotool key j
     sleep 0.05
     now=$(heroine)
     [ -n "$now" ] || continue
     y1=$(awk -v a="$y1" -v b="$(echo "$now" | cut -d, -f2)" 'BEGIN { print (b > a ? b : a) }')
-    x1=$(echo "$now" | cut -d, -f1)
+    # Any move counts: random jumps may drop her into a pit, and the stage starts her again where she stood.
+    [ "$(echo "$now" | cut -d, -f1)" != "$x0" ] && moved=1
 done
-[ "$x1" != "$(echo "$before" | cut -d, -f1)" ] || fail "J did not start her"
+[ -n "$moved" ] || fail "J did not start her"
 awk -v a="$y0" -v b="$y1" 'BEGIN { exit !(b > a + 0.3) }' || fail "J did not jump: y $y0 -> at most $y1"
 stop_game
 echo "PASS"

@@ -124,7 +124,8 @@ std::vector<TrialRecord> Representatives(std::vector<TrialRecord> _records, int 
     return out;
 }
 
-bool Reaches(const TrialRecord& _r) { return _r.result() == Outcome::Goal; }
+// A route that loses her from the view is no route: the player could not see what she does.
+bool Reaches(const TrialRecord& _r) { return _r.result() == Outcome::Goal && _r.outOfView == 0; }
 
 }  // namespace
 

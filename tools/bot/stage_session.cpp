@@ -140,7 +140,17 @@ bool StageSession::LoadStage(const SessionConfig& _config, std::string& _error) 
         return false;
     }
     FindStageObjects();
+    if (m_config.touchUi) HoldTheDeviceForTheStage();
     return true;
+}
+
+void StageSession::HoldTheDeviceForTheStage() {
+    // On a touch screen the player holds the phone the way the stage runs (upright for a vertical one), so the
+    // orientation notice stays away, as it does for the solutions' own recordings.
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    const int longSide = std::max(w, h), shortSide = std::min(w, h);
+    if (m_vertical) engine::Screen::SetSize(shortSide, longSide);
+    else engine::Screen::SetSize(longSide, shortSide);
 }
 
 bool StageSession::StartReplay(std::string& _error) {

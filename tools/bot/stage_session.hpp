@@ -140,6 +140,7 @@ private:
     void ExpandDueActions();
     void Probe();
     void FindStageObjects();
+    void HoldTheDeviceForTheStage();
     bool ExitReached() const;
     void Finish(Outcome _outcome);
     std::size_t GoalIndex() const { return m_config.goal == Goal::Feather ? 1 : 0; }

@@ -45,12 +45,12 @@ class Course:
         return "right_to_left" if self.right else "left_to_right"
 
     # ---- blocks ---------------------------------------------------------------------------------------------
-    def first(self, length=6, top=START_TOP):
+    def first(self, length=6, top=START_TOP, x=START_X):
         # Three units behind her start: the intro walks her in from there.
-        x0 = START_X - 3.2
+        x0 = x - 3.2
         self.top = top
         self.cur = self.s.platform("left_to_right", length, x0, top, name="First platform")
-        self.s.heroine(START_X, top)
+        self.s.heroine(x, top)
         return self.cur
 
     def platform(self, gap, dh, length, direction=None, speed=None):
@@ -88,7 +88,7 @@ class Course:
         self.cur, self.top = box, top
         return box
 
-    def spikes(self, dist):
+    def spikes(self, dist, label="spikes"):
         """Spikes `dist` units ahead of where she lands on the current platform, to jump."""
         start = self.cur.x0 if self.right else self.cur.x1
         cx = start + dist if self.right else start - dist
@@ -97,8 +97,18 @@ class Course:
         # Bound now: the course turns at its next wall, and the goal must keep this stretch's direction.
         beyond = self.past_fn(after)
         self.moves.append(Move("tap", lambda r: beyond(r) and r.h.grounded and r.h.vy <= 0.01,
-                               self.past(cx - 3.0 if self.right else cx + 3.0), "spikes"))
+                               self.past(cx - 3.0 if self.right else cx + 3.0), label))
         return trap
+
+    def hurdle(self, dist, height):
+        """A plain wall `height` tall standing `dist` units into the current platform, jumped on the run."""
+        start = self.cur.x0 if self.right else self.cur.x1
+        wx = start + dist if self.right else start - dist - 1
+        self.s.wall(height, wx, self.top, False)
+        after = wx + 1.4 if self.right else wx - 0.4
+        beyond = self.past_fn(after)
+        self.moves.append(Move("tap", lambda r: beyond(r) and r.h.grounded and r.h.vy <= 0.01,
+                               self.past(wx - 3.0 if self.right else wx + 4.0), "over the wall"))
 
     def past_fn(self, x):
         right = self.right

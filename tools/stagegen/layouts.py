@@ -34,8 +34,9 @@ def clamp_dh(c, dh):
     return max(lo - c.top, min(hi - c.top, dh))
 
 
-def finish(c, rng, speed):
-    """The last platform, long enough to carry the exit into the view (either way she runs)."""
+def finish(c, rng, speed, anywhere=False):
+    """The last platform, long enough to carry the exit into the view (either way she runs); `anywhere` puts the
+    exit at a drawn place along it instead of near the far edge."""
     gap = 1.5
     m = 1 if c.right else -1
     near = c.end + m * gap
@@ -47,6 +48,8 @@ def finish(c, rng, speed):
         far = c.cur.x1 if c.right else c.cur.x0
     # Far enough in that she lands before it, and inside the view.
     x = min(8.2, max(m * near + 2.8, min(7.8, m * far - 1.0)))
+    if anywhere and x > m * near + 2.8:
+        x = round(rng.uniform(m * near + 2.8, x), 1)
     if x > 8.2 or x < m * near + 2.8:
         raise LayoutError(f"the exit would sit at x = {m * x:.1f}, too near the edge or out of view")
     c.s.exit_at(m * x, c.top)
@@ -94,7 +97,7 @@ def block(c, kind, d, rng, speed):
     length = room(c, g + (4.0 if kind == "double" else 0.0), length_for(d, rng))
     if length is None:
         return False
-    if kind in ("spikes", "tunnel") and room(c, g, 8, 7) is None:
+    if kind in ("spikes", "tunnel", "hurdle") and room(c, g, 8, 7) is None:
         return False
     if kind == "gap":
         dh = clamp_dh(c, rng.choice([0, 0, 0.5, 1.0, -1.0, -1.5]) if d > 0.1 else 0)
@@ -116,17 +119,35 @@ def block(c, kind, d, rng, speed):
     elif kind == "tunnel":
         c.jump(g, clamp_dh(c, rng.choice([0, -0.5])), room(c, g, 8, 7), speed=min(speed, 3.0), label="to the tunnel")
         c.tunnel(rng.uniform(2.2, 2.6), 2)
+    elif kind == "hurdle":
+        # A plain wall standing on the floor: she stops against it unless she jumps it in time.
+        c.jump(g, clamp_dh(c, rng.choice([0, -0.5, 0.5])), room(c, g, 8, 7), speed=min(speed, 3.0), label="to the wall")
+        c.hurdle(rng.uniform(4.0, 4.8), rng.choice([1, 1, 2]))
+    elif kind == "spikerun":
+        # Two spikes on one long floor: land between them and jump again at once.
+        if room(c, g, 8, 8) is None:
+            return False
+        c.jump(g, clamp_dh(c, rng.choice([0, -0.5])), 8, speed=min(speed, 3.0), label="to the spike run")
+        first = rng.uniform(4.3, 4.6)
+        c.spikes(first)
+        c.spikes(first + rng.uniform(3.0, 3.4), label="second spikes")
+    elif kind == "drop":
+        dh = -rng.choice([1.0, 1.5, 2.0])
+        if c.top + dh < c.band[0]:
+            return False
+        c.drop(round(rng.uniform(0.4, 1.0), 1), dh, length, speed=speed)
     return True
 
 
-def two_tiers(c, floor_kinds, top_kinds, d, rng, speed):
-    """Along the floor through its blocks to a wall at the right edge, a high kick off it onto the upper tier and
-    back to the left through its blocks to the exit. The upper tier sits high enough that a jump on the floor
-    clears its underside (she rises 2.6 and is 1.1 tall); the feather floats over its first flat stretch."""
-    c.band, c.limit = (-4.4, -3.5), 4.6
+def two_tiers(c, floor_kinds, top_kinds, d, rng, speed, wall_x=7.6, anywhere=False):
+    """Along the floor through its blocks to a wall (at the right edge, or at `wall_x`), a high kick off it onto
+    the upper tier and back to the left through its blocks to the exit. The upper tier sits high enough that a
+    jump on the floor clears its underside (she rises 2.6 and is 1.1 tall); the feather floats over its first
+    flat stretch."""
+    c.band, c.limit = (-4.4, -3.5), wall_x - 3.0
     for k in floor_kinds:
         block(c, k, d, rng, speed)
-    while c.cur.x1 < 7.6:
+    while c.cur.x1 < wall_x:
         c.run_on(max(2, min(8, int(8.6 - c.cur.x1))), speed=speed)
     upper = max(0.6, c.top + 4.3)
     c.wall_kick(round(upper - c.top, 1), round(rng.uniform(1.9, 2.2), 1), 3, speed=speed)
@@ -135,14 +156,20 @@ def two_tiers(c, floor_kinds, top_kinds, d, rng, speed):
     feather_on_flat(c, d, rng, speed)
     for k in top_kinds:
         block(c, k, d, rng, speed)
-    finish(c, rng, speed)
+    finish(c, rng, speed, anywhere)
 
 
-def linear(c, kinds, d, rng, speed):
-    """Blocks in order until the budget is used, then the exit."""
-    for k in kinds:
+def linear(c, kinds, d, rng, speed, band=(-4.4, 1.2), anywhere=True):
+    """One way across the screen: blocks in order while they fit, the feather over a flat stretch of the way,
+    then the exit at the right."""
+    c.band, c.limit = band, LAST_END
+    half = max(1, len(kinds) // 2)
+    for k in kinds[:half]:
         block(c, k, d, rng, speed)
-    finish(c, rng, speed)
+    feather_on_flat(c, d, rng, speed)
+    for k in kinds[half:]:
+        block(c, k, d, rng, speed)
+    finish(c, rng, speed, anywhere)
 
 
 def feather_over_gap(c, d, rng, speed, double=True, least=5):

@@ -83,6 +83,7 @@ class Run:
         for frame, kind in inputs:
             self.inputs.setdefault(frame, []).append(kind)
         self.max_frames = max_frames
+        self.fall = stage.fall_limit() if hasattr(stage, "fall_limit") else FALL_LIMIT
         self.pieces = [Piece(b) for b in stage.solids()]
         self.traps = [b for b in stage.boxes if b.kind == "trap"]
         self.hints = [[b, False] for b in stage.boxes if b.kind == "slowmo"]
@@ -227,7 +228,7 @@ class Run:
         elif not h.grounded and self.can_climb() and h.vy < 0 and h.blocked:
             h.sliding = True
             h.vy = 0.0
-        if h.y < FALL_LIMIT:
+        if h.y < self.fall:
             self.result = "fell"
             return
         for p in self.pieces:

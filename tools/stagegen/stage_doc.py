@@ -56,6 +56,8 @@ class Stage:
         self.tutorial = False
         self.counter = {}
         self.lit = style in LIT_STYLES
+        # A vertical stage is shown turned: 10 units wide and 17.8 tall, and she falls out below y = -9.889.
+        self.vertical = False
 
     # ---- entities -------------------------------------------------------------------------------------------
     def add(self, e):
@@ -138,7 +140,12 @@ class Stage:
             {"type": "PlatformManager"},
             {"type": "MusicManagerController"},
             {"type": "PauseMenu"}]
-        self.add({"name": "FallLimit", "tag": "FallLimit", "position": [0, -6, 0]})
+        if self.vertical:
+            e["components"][0]["fields"]["m_IsVertical"] = True
+        self.add({"name": "FallLimit", "tag": "FallLimit", "position": [0, self.fall_limit(), 0]})
+
+    def fall_limit(self):
+        return round(-1 - 5 * 16 / 9, 3) if self.vertical else -6
 
     def exit_at(self, x, feet):
         self.exit = (x, feet)

@@ -10,6 +10,7 @@ a timing window of at least MIN_WINDOW frames; a layout that fails is drawn agai
 each time. The catalogue and build list stay with tools/scenegen_placeholders.py, which this script only reads.
 """
 import argparse
+import json
 import multiprocessing
 import os
 import random
@@ -25,6 +26,7 @@ from stage_doc import STYLE_OF_BACKGROUND, Stage, camera  # noqa: E402
 import worlds  # noqa: E402
 from layouts import LayoutError  # noqa: E402
 from stage_order import design_index  # noqa: E402
+import similarity  # noqa: E402
 
 MIN_WINDOW = {1: 8}   # world 1 is where the bot must find wide windows; the rest keeps 6
 DEFAULT_WINDOW = 6
@@ -32,7 +34,47 @@ ATTEMPTS = 40
 SEED = 20240611
 # Layouts the model passed but the bot could not finish in the game: the generator skips that many of the
 # stage's first attempts ("world:design index" -> attempts to skip).
-REROLLS = {"5:0": 1, "5:3": 1, "6:2": 1, "15:3": 1, "15:5": 1, "15:8": 1, "15:20": 1, "15:29": 1}
+REROLLS = {"11:3": 40, "15:3": 1, "15:5": 1, "15:8": 1, "15:20": 1, "15:29": 1}
+# Stages kept as an earlier generator wrote them ("world:slot"): the bot found no feather route in a newer draw, or
+# the newer feather route missed the feather when played in the course of the whole game; the older stage's
+# solutions play. The generator leaves their files alone.
+FROZEN = {"5:0", "5:3", "5:4", "6:5", "8:2", "9:0", "9:4", "11:2", "11:6", "12:1", "13:1", "13:3"}
+# Worlds whose stages are kept as they are when a pair is too alike (the other stage of the pair is drawn
+# again): the tutorial, whose stages teach in order, and the extra worlds, not drawn anew yet.
+KEPT_WORLDS = (0, 14, 15, 16)
+# Draws skipped because they shared most of their layout with another stage, written by the generator itself
+# (same keys): a later run starts there and writes the same stages.
+DRAWS_FILE = os.path.join(HERE, "draws.json")
+# A draw sharing more than this with another stage is drawn again; the pair test fails above similarity's
+# TOO_SIMILAR, so the margin keeps small changes of the generator from tipping a pair over.
+PICK_LIMIT = 0.5
+REDRAW_ROUNDS = 6
+
+
+def load_draws(path=DRAWS_FILE):
+    """({stage: (first attempt, attempt drawn)}, {stages left as they are}); nothing for a missing or broken file."""
+    try:
+        with open(path) as f:
+            raw = json.load(f)
+        return ({k: (int(v[0]), int(v[1])) + ((True,) if len(v) > 2 and v[2] else ()) for k, v in raw.get("skip", {}).items()},
+                {str(k) for k in raw.get("settled", [])})
+    except (OSError, ValueError, AttributeError, TypeError, IndexError):
+        return {}, set()
+
+
+def _address(key):
+    return tuple(int(x) for x in key.split(":"))
+
+
+def save_draws(draws, settled, path=DRAWS_FILE):
+    doc = {"about": "world:design index -> [first attempt, attempt drawn(, true when only its plain route was "
+                    "checked)] for stages whose earlier draws were too like another stage or could not be finished, "
+                    "and the stages left as they are; written by stagegen.py",
+           "skip": {k: list(v) for k, v in sorted(draws.items(), key=lambda kv: _address(kv[0]))},
+           "settled": sorted(settled, key=_address)}
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
 
 
 def difficulty(w, s, n, kind, story_index, story_total):
@@ -176,6 +218,10 @@ def main():
     ap.add_argument("--verify", metavar="OZLA", help="also play both routes in the game (headless) and keep only "
                     "layouts whose replays reach the exit without a death; needs --assets")
     ap.add_argument("--assets", help="asset folder for --verify whose scenes/ is the --out folder")
+    ap.add_argument("--jobs", type=int, default=5, help="stages drawn at once (the machine may be shared)")
+    ap.add_argument("--draws", default=DRAWS_FILE, help="the file of skipped draws to read and update")
+    ap.add_argument("--reroll", help="W:S,... stages the bot could not finish: drawn again from their next attempt "
+                    "and kept even when alike (with --only, the stages to write)")
     args = ap.parse_args()
     worlds_info, stages = catalogue_source.catalogue()
     story_list = [(w, s) for (w, s, kind, _b, _i) in stages if kind == "History"]
@@ -185,13 +231,22 @@ def main():
     for (w, s, kind, background, _index) in stages:
         if args.only and not any(_selects(part, w, s) for part in args.only.split(",")):
             continue
+        if f"{w}:{s}" in FROZEN:
+            continue
         # The slot's layout is drawn as the stage at its design index (see stage_order.json).
         p = design_index(w, s)
         si = story_list.index((w, p)) if (w, p) in story_list else 0
         jobs.append((w, p, kind, background, si, len(story_list), args.seed,
                      (args.verify, args.assets, args.out) if args.verify else None, s))
-    with multiprocessing.Pool(max(1, min(len(jobs), os.cpu_count() or 1))) as pool:
+    # At most five at once: the machine is shared.
+    draws, settled = load_draws(args.draws)
+    if args.reroll:
+        _reroll(args.reroll, jobs, draws, settled)
+    jobs = [j + (draws.get(f"{j[0]}:{j[1]}"), None) for j in jobs]
+    with multiprocessing.Pool(max(1, min(len(jobs), args.jobs, os.cpu_count() or 1))) as pool:
         results = pool.map(generate, jobs)
+        _redraw_copies(pool, jobs, results, draws, settled, args)
+    save_draws(draws, settled, args.draws)
     for name, done, last in results:
         if not done:
             failures.append((name, last))
@@ -215,15 +270,99 @@ def main():
     return 1 if failures else 0
 
 
+def _committed_pieces(folder, skip):
+    """{name: pieces} of the stage scenes in `folder` outside `skip`."""
+    _worlds, stages = catalogue_source.catalogue()
+    out = {}
+    for w, s, _k, _b, _i in stages:
+        name = catalogue_source.stage_scene_name(w, s)
+        if name in skip:
+            continue
+        try:
+            out[name] = similarity.load_pieces(name, folder)
+        except (OSError, ValueError, KeyError):
+            pass
+    return out
+
+
+def _plain(res):
+    """(True,) when the drawn stage was kept for its plain route alone."""
+    return (True,) if any("unchecked" in n for n in res[1][0].notes) else ()
+
+
+def _reroll(parts, jobs, draws, settled):
+    """Moves each named stage (by slot) past the draw it has now: the next attempt that plays in the model,
+    whatever it looks like; it is settled, so the likeness check leaves it as it is."""
+    for part in parts.split(","):
+        w, slot = (int(x) for x in part.split(":"))
+        job = next(j for j in jobs if j[0] == w and j[8] == slot)
+        key = f"{w}:{job[1]}"
+        now = generate(job + (draws.get(key), None))
+        first = draws.get(key, (REROLLS.get(key, 0), 0))[0]
+        after = now[1][1] + 1 if now[1] else first
+        res = generate(job + ((first, after), None))
+        if res[1]:
+            draws[key] = (first, res[1][1]) + _plain(res)
+            settled.add(key)
+            print(f"{res[0]}: drawn again (attempt {res[1][1]})")
+        else:
+            print(f"{res[0]}: no other draw ({res[2]})")
+
+
+def _redraw_copies(pool, jobs, results, draws, settled, args):
+    """Draws again every stage that shares most of its layout with another (the later of the pair; the tutorial
+    keeps its stages), skipping past the draws that were too alike, until no pair is left or the rounds run out.
+    A stage with no draw unlike the others keeps its draw and is settled: later runs leave it as it is."""
+    for _round in range(REDRAW_ROUNDS + 1):
+        mine = {r[0]: similarity.pieces(r[1][0].entities) for r in results if r[1]}
+        named = dict(_committed_pieces(args.out, set(mine)), **mine)
+        order = {r[0]: i for i, r in enumerate(results)}
+        key = {r[0]: f"{jobs[i][0]}:{jobs[i][1]}" for i, r in enumerate(results)}
+        again = set()
+        for _share, a, b in similarity.pairs(named, PICK_LIMIT):
+            ours = [n for n in (a, b) if n in mine and int(key[n].split(":")[0]) not in KEPT_WORLDS
+                    and key[n] not in settled]
+            if ours:
+                again.add(max(ours, key=lambda n: order[n]))
+        if not again:
+            return
+        if _round == REDRAW_ROUNDS:
+            print(f"still alike after {REDRAW_ROUNDS} rounds, kept: {', '.join(sorted(again))}")
+            settled.update(key[n] for n in again)
+            return
+        print(f"drawing again, too like another stage: {', '.join(sorted(again))}")
+        idx = [order[n] for n in sorted(again)]
+        redo = []
+        for i in idx:
+            j = jobs[i]
+            done = results[i][1]
+            first = j[9][0] if j[9] else REROLLS.get(f"{j[0]}:{j[1]}", 0)
+            others = {n: p for n, p in named.items() if n != results[i][0]}
+            redo.append(j[:9] + ((first, done[1] + 1), others))
+        for i, job, res in zip(idx, redo, pool.map(generate, redo)):
+            if res[1]:
+                jobs[i] = job[:10] + (None,)
+                results[i] = res
+                draws[f"{job[0]}:{job[1]}"] = (job[9][0], res[1][1]) + _plain(res)
+            else:
+                print(f"{res[0]}: no draw unlike the other stages ({res[2]}); kept")
+                settled.add(f"{job[0]}:{job[1]}")
+
+
 def _selects(part, w, s):
     """Whether "W" or "W:S" names stage s of world w."""
     fields = part.split(":")
     return int(fields[0]) == w and (len(fields) == 1 or int(fields[1]) == s)
 
 
+def _too_like(stage, others):
+    mine = similarity.pieces(stage.entities)
+    return any(similarity.share(mine, p) > PICK_LIMIT for p in others.values())
+
+
 def generate(job):
     """Lays out one stage until a layout plays; answers (name, (stage, attempt, d, routes...) or None, reason)."""
-    w, s, kind, background, si, story_total, seed, verify, slot = job
+    w, s, kind, background, si, story_total, seed, verify, slot, skip, others = job
     worlds_info, _stages = catalogue_source.catalogue()
     if True:
         n = len(worlds_info[w]["m_ScenesInfo"])
@@ -233,8 +372,17 @@ def generate(job):
         window = MIN_WINDOW.get(w, DEFAULT_WINDOW)
         done = None
         last = ""
+        # skip: (first attempt, attempt to start at) when earlier draws were too like other stages; the
+        # difficulty eases from the first attempt on, so a pinned draw is the same draw again.
         first = REROLLS.get(f"{w}:{s}", 0)
-        for attempt in range(first, ATTEMPTS):
+        start = first
+        plain_pick = False
+        if skip:
+            first, start = max(first, skip[0]), max(first, skip[1])
+            # A draw kept for its plain route alone: later draws whose both routes play were passed over for
+            # looking like other stages, so the search for both routes is not made again.
+            plain_pick = len(skip) > 2 and skip[2]
+        for attempt in range(start, start if plain_pick else first + ATTEMPTS):
             rng = random.Random(f"{seed}:{w}:{s}:{attempt}")
             d = max(0.0, d0 - 0.02 * (attempt - first))
             try:
@@ -243,6 +391,9 @@ def generate(job):
                 last = str(e)
                 continue
             stage.name = catalogue_source.stage_scene_name(w, slot)
+            if others and _too_like(stage, others):
+                last = "too like another stage"
+                continue
             found, last = routes(stage, c, window)
             if found and verify:
                 ok, last = in_game(stage, w, slot, found, verify)
@@ -252,13 +403,15 @@ def generate(job):
                 break
         if not done:
             # Last resort: a layout whose plain route plays; its feather is left for the bot to judge.
-            for attempt in range(first, ATTEMPTS):
+            for attempt in range(start, first + ATTEMPTS):
                 rng = random.Random(f"{seed}:{w}:{s}:{attempt}")
                 try:
                     stage, c = build(w, s, n, kind, background, max(0.0, d0 - 0.02 * (attempt - first)), rng, powers)
                 except LayoutError:
                     continue
                 stage.name = catalogue_source.stage_scene_name(w, slot)
+                if others and _too_like(stage, others):
+                    continue
                 found, why = routes(stage, c, window, plain_only=True)
                 if found and verify:
                     ok, why = in_game(stage, w, slot, found, verify)

@@ -57,9 +57,6 @@ void Engine::Frame(double _realDelta) {
     const double real = m_config.lockstep ? m_config.lockstepFrame : std::max(0.0, _realDelta);
     t.unscaledDeltaTime = static_cast<float>(real);
     t.unscaledTime += real;
-    const float scaled = std::min(static_cast<float>(real), t.maximumDeltaTime) * t.timeScale;
-    t.deltaTime = scaled;
-    t.time += scaled;
     ++t.frameCount;
 
     // 1. platform events and input
@@ -69,6 +66,12 @@ void Engine::Frame(double _realDelta) {
     // 2. completed asynchronous scene work
     m_scenes->ProcessAsync();
     EndPhase();
+    // The frame's game time is taken once the finished loads and unloads are in: a scene that went away with a
+    // hold on time (a stage's end panel) lets the next stage's first frame run, step and count as one opened on
+    // its own does.
+    const float scaled = std::min(static_cast<float>(real), t.maximumDeltaTime) * t.timeScale;
+    t.deltaTime = scaled;
+    t.time += scaled;
     // 3. pending Starts
     RunStarts();
     EndPhase();

@@ -26,6 +26,7 @@ public:
 private:
     engine::Routine Floating();
     engine::RoutineHandle m_routine;
+    double m_StartTime = 0.0;  // game time the wave counts from
 };
 
 }  // namespace ozla

@@ -19,7 +19,7 @@ using ozla::RunRecorder;
 
 namespace {
 
-constexpr int kWorld = 1, kStage = 0;
+constexpr int kWorld = 13, kStage = 3;  // its exit and feather routes take different times
 
 // Plays a stored solution of the stage to its exit; answers the run's steps, and whether a ghost ran beside it.
 struct Pass {

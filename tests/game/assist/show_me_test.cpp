@@ -112,7 +112,7 @@ TEST_P(ShowMeOnStages, TheGhostReachesTheExitOnTheSolutionsFrameAndThePlayerTake
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeWorlds, ShowMeOnStages,
-                         ::testing::Values(StageCase{1, 0}, StageCase{6, 2}, StageCase{13, 1}, StageCase{8, 1, true}),
+                         ::testing::Values(StageCase{1, 0}, StageCase{6, 1}, StageCase{13, 1}, StageCase{8, 1, true}),
                          [](const auto& _info) {
                              return "Stage_" + std::to_string(_info.param.world) + "_" + std::to_string(_info.param.stage) +
                                     (_info.param.feather ? "_feather" : "");

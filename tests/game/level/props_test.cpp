@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -55,6 +57,34 @@ TEST(FloatingMovementTest, BobsAroundItsPivotWithPeriodTwoPiOverVelocity) {
     w.Frames(1);
     EXPECT_FLOAT_EQ(e->transform().position().x, -1.f);
     EXPECT_LE(std::abs(e->transform().position().y), 0.5f + 1e-4f);
+}
+
+// A stage entered through the screens starts late in the game's clock: its props must bob as in a stage opened on
+// its own, or a stored route that grazes the feather misses it.
+TEST(FloatingMovementTest, BobsFromItsOwnFirstFrameWheneverItStarts) {
+    LevelWorld w;
+    auto make = [&w](const char* _name) {
+        Entity* e = w.engine().CreateEntity(_name);
+        e->transform().SetPosition({0.f, 1.f, 0.f});
+        e->SetActive(false);
+        auto* f = e->AddComponent<FloatingMovement>();
+        f->m_Velocity = 2.3f;
+        f->m_Magnitude = 0.12f;
+        e->SetActive(true);
+        return e;
+    };
+    Entity* early = make("early");
+    std::vector<float> first;
+    for (int i = 0; i < 90; ++i) {
+        w.Frames(1);
+        first.push_back(early->transform().position().y);
+    }
+    w.Frames(1000);
+    Entity* late = make("late");
+    for (int i = 0; i < 90; ++i) {
+        w.Frames(1);
+        ASSERT_FLOAT_EQ(late->transform().position().y, first[std::size_t(i)]) << "frame " << i;
+    }
 }
 
 namespace {

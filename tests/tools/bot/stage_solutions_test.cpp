@@ -63,14 +63,16 @@ struct GameRun {
     bool feather = false;
 };
 
-GameRun PlayInTheGame(const StageEntry& _s, const std::string& _file, bool _touch) {
+GameRun PlayInTheGame(const StageEntry& _s, const std::string& _file, bool _touch, bool _vertical) {
     GameRun out;
     const auto replay = engine::Replay::Load(_file);
     if (!replay) return out;
     ozla_test::TempDir data;
     const std::string cmd = std::string("'") + OZLA_BOT_GAME + "' --headless --assets '" + Assets() + "' --data-dir '" + data.path() +
                             "' --stage " + std::to_string(_s.world) + ' ' + std::to_string(_s.stage) + " --replay '" + _file + "' --frames " +
-                            std::to_string(replay->frameCount() + 60) + (_touch ? " --touch" : " --standalone") + " > /dev/null 2>&1";
+                            std::to_string(replay->frameCount() + 60) + (_touch ? " --touch" : " --standalone") +
+                            // A phone is held upright for a vertical stage.
+                            (_touch && _vertical ? " --size 1080x1920" : "") + " > /dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) return out;
     std::ifstream in(data.File("statistics.jsonl"));
     std::string line;
@@ -132,7 +134,7 @@ void StageSolutionTest::ExitSolutionReachesTheExit() {
     // Bit for bit: the same floats, not merely close ones.
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(glm::vec2)), 0) << "the heroine's path differs between two runs";
 
-    const GameRun game = PlayInTheGame(GetParam(), path, Touch());
+    const GameRun game = PlayInTheGame(GetParam(), path, Touch(), a.vertical != 0);
     EXPECT_TRUE(game.levelEnd) << "ozla --stage " << GetParam().world << ' ' << GetParam().stage << " --replay " << path << " does not finish the stage";
     EXPECT_EQ(game.deaths, 0);
 }
@@ -148,7 +150,7 @@ void StageSolutionTest::FeatherSolutionReachesTheExit() {
     EXPECT_TRUE(r.featherTaken);
     EXPECT_EQ(r.outOfView, 0) << GetParam().scene << " feather: " << OutOfViewNote(r);
 
-    const GameRun game = PlayInTheGame(GetParam(), path, Touch());
+    const GameRun game = PlayInTheGame(GetParam(), path, Touch(), r.vertical != 0);
     EXPECT_TRUE(game.levelEnd) << "ozla --stage " << GetParam().world << ' ' << GetParam().stage << " --replay " << path << " does not finish the stage";
     EXPECT_EQ(game.deaths, 0);
     // Tutorial feathers are never recorded, so only other worlds report it.

@@ -14,6 +14,8 @@ import scenegen_placeholders as catalogue_source  # noqa: E402
 import stagegen  # noqa: E402
 from sim import Run  # noqa: E402
 from stage_doc import LIT_STYLES, STYLE_OF_BACKGROUND, Stage  # noqa: E402
+import census  # noqa: E402
+import similarity  # noqa: E402
 
 SCENES = os.path.join(ROOT, "assets", "scenes")
 
@@ -93,6 +95,122 @@ class ShippedStages(unittest.TestCase):
                     hinted = any(c["type"] == "SlowMoTrigger" for e in ents for c in e.get("components", []))
                     # The first stage grants the move in a hint; the later ones start with it.
                     self.assertEqual((known, hinted), (s > 0, s == 0))
+
+
+# Pairs of stages still allowed to share most of their layout: the extra worlds were not drawn anew yet, and some
+# story and lesson stages still match one of them or each other. The list only shrinks: a pair must leave it once
+# it is no longer alike, and a new near copy is never added to it.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "still_alike.json"), encoding="utf-8") as _f:
+    STILL_ALIKE = {tuple(p) for p in json.load(_f)["pairs"]}
+
+
+def stage_names():
+    _worlds, stages = catalogue_source.catalogue()
+    return [catalogue_source.stage_scene_name(w, s) for w, s, _k, _b, _i in stages]
+
+
+class Likeness(unittest.TestCase):
+    """No two stages share most of their layout: the same kind of piece at about the same place."""
+
+    def piece(self, template, x, y, name="Platform"):
+        return {"name": name, "template": template, "position": [x, y, 0]}
+
+    def test_the_share_counts_same_kind_pieces_near_each_other_once(self):
+        slab = "templates/platforms/platform_left_to_right_4.json"
+        column = "templates/platforms/platform_top_to_bottom_4.json"
+        wall = "templates/walls/wall_climb_4.json"
+        base = [self.piece(slab, 0, -4), self.piece(slab, 5, -2), self.piece(wall, 7, -2, "Wall 1")]
+        cases = [
+            ("itself", base, 1.0),
+            ("nudged by a fifth", [self.piece(slab, 0.2, -4.2), self.piece(slab, 5.2, -2), self.piece(wall, 6.8, -2)], 1.0),
+            ("moved a unit", [self.piece(slab, 1.0, -4), self.piece(slab, 6.0, -2), self.piece(wall, 8, -2)], 0.0),
+            ("a column where the wall was", [self.piece(slab, 0, -4), self.piece(slab, 5, -2), self.piece(column, 7, -2)], 2 / 3),
+            # Two pieces of one stage near one piece of the other pair only once.
+            ("two slabs over one", [self.piece(slab, 0, -4), self.piece(slab, 0.3, -4)], 2 * 1 / 5),
+            # The first platform is in every stage and does not count.
+            ("only the first platform", [self.piece(slab, 0, -4, "First platform")], 0.0),
+        ]
+        mine = similarity.pieces(base)
+        for what, other, want in cases:
+            with self.subTest(what):
+                self.assertAlmostEqual(similarity.share(mine, similarity.pieces(other)), want, places=3)
+
+    def test_the_copies_once_shipped_would_fail(self):
+        # Two-tier stages one drawn from the other with every piece nudged, and a different one.
+        slab = "templates/platforms/platform_left_to_right_{}.json"
+        back = "templates/platforms/platform_right_to_left_{}.json"
+        one = [self.piece(slab.format(5), -4.1, -4.0), self.piece(slab.format(7), 0.9, -4.0),
+               self.piece("templates/walls/wall_climb_6.json", 6.9, -3.5, "Wall 1"),
+               self.piece(back.format(3), 1.7, 0.3), self.piece(back.format(5), -3.3, 0.3),
+               self.piece(back.format(6), -10.8, 0.3), {"name": "Exit", "position": [-7.8, 0.8, 0]}]
+        two = [dict(e, position=[e["position"][0] + 0.3, e["position"][1] - 0.2, 0]) for e in one]
+        three = [dict(e, position=[e["position"][0] * 0.5 - 1.0, e["position"][1] + 1.0, 0]) for e in one]
+        found = similarity.pairs({"A": similarity.pieces(one), "B": similarity.pieces(two), "C": similarity.pieces(three)})
+        self.assertEqual([(a, b) for _s, a, b in found], [("A", "B")])
+
+    def test_no_two_shipped_stages_share_most_of_their_layout(self):
+        named = {n: similarity.load_pieces(n, SCENES) for n in stage_names()}
+        alike = [(a, b, round(s, 2)) for s, a, b in similarity.pairs(named) if (a, b) not in STILL_ALIKE]
+        self.assertEqual(alike, [], "near copies (share of pieces in the same place)")
+        # An allowed pair that no longer is alike leaves the list.
+        gone = sorted(p for p in STILL_ALIKE if similarity.share(named[p[0]], named[p[1]]) <= similarity.TOO_SIMILAR)
+        self.assertEqual(gone, [], "no longer alike: take them off still_alike.json")
+
+
+class BlockCensus(unittest.TestCase):
+    def test_pieces_are_read_back_as_blocks(self):
+        def ent(template, x, y, name="Piece"):
+            return {"name": name, "template": f"templates/{template}.json", "position": [x, y, 0]}
+        stage = [ent("platforms/platform_left_to_right_6", -10.8, -4.0, "First platform"),
+                 ent("platforms/platform_left_to_right_8", -3.0, -4.0),
+                 ent("walls/wall_plain_1", 1.0, -3.5),                # standing on the floor: jumped
+                 ent("walls/wall_plain_3", 3.0, -2.82), ent("walls/wall_plain_3", 4.0, -2.82),  # one tunnel
+                 ent("walls/wall_climb_6", 4.0, -3.5),
+                 ent("platforms/platform_left_to_right_4", -1.0, 0.3),  # upper tier, she runs left: against her
+                 ent("platforms/platform_right_to_left_3", -6.0, 0.3),
+                 ent("platforms/platform_top_to_bottom_4", -8.0, -3.5),
+                 ent("traps/spikes", 0.0, -3.5)]
+        n = census.count(stage)
+        want = {"two tiers": 0, "zigzag": 1, "platforms": 4, "against her": 1, "kick walls": 2, "walls to jump": 1,
+                "tunnels": 1, "spikes": 1, "sinking pillars": 1, "rising pillars": 0}
+        self.assertEqual({k: n[k] for k in want}, want)
+
+    def test_the_table_in_the_level_design_notes_is_current(self):
+        with open(os.path.join(ROOT, census.DOC), encoding="utf-8") as f:
+            text = f.read()
+        fresh = census.with_table(text, census.census(SCENES))
+        self.assertIsNotNone(fresh, "the notes lost their census markers")
+        self.assertEqual(text, fresh, "run python3 tools/stagegen/census.py --write")
+
+
+class Reproduction(unittest.TestCase):
+    def test_the_generator_writes_the_shipped_stages_again(self):
+        # One stage of each kind of world: the seed, the order file and the skipped draws make each one again.
+        import filecmp
+        import shutil
+        import subprocess
+        import tempfile
+        picks = ["0:2", "1:1", "2:0", "3:3", "4:1", "5:1", "6:0", "8:5", "9:2", "11:1", "12:0", "13:4", "14:7",
+                 "15:4", "16:11"]
+        with tempfile.TemporaryDirectory() as tmp:
+            out = os.path.join(tmp, "scenes")
+            shutil.copytree(SCENES, out, ignore=shutil.ignore_patterns("solutions"))
+            draws = os.path.join(tmp, "draws.json")
+            if os.path.exists(stagegen.DRAWS_FILE):
+                shutil.copy(stagegen.DRAWS_FILE, draws)
+            names = []
+            for pick in picks:
+                w, s = (int(x) for x in pick.split(":"))
+                names.append(catalogue_source.stage_scene_name(w, s) + ".scene.json")
+                os.remove(os.path.join(out, names[-1]))  # written again, or missing below
+            proc = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "stagegen", "stagegen.py"), "--only",
+                                   ",".join(picks), "--out", out, "--draws", draws, "--jobs", "4"],
+                                  capture_output=True, text=True, cwd=ROOT, timeout=900)
+            self.assertEqual(proc.returncode, 0, proc.stdout[-2000:] + proc.stderr[-2000:])
+            self.assertNotIn("drawing again", proc.stdout)
+            for name in names:
+                with self.subTest(stage=name):
+                    self.assertTrue(filecmp.cmp(os.path.join(out, name), os.path.join(SCENES, name), shallow=False))
 
 
 class Generator(unittest.TestCase):

@@ -206,11 +206,6 @@ void ShadowController::Record() {
     const glm::vec4 view = cam->pixelRect();
     if (view.z < 1.f || view.w < 1.f) return;
     const glm::vec2 screen = cam->targetSize();
-    const int divisor = std::max(1, lightMapDivisor);
-    const auto map = engine::RenderTargetPool::Get(lightmap, std::max(1, int(screen.x) / divisor), std::max(1, int(screen.y) / divisor), textureFilterMode);
-    buffer->SetRenderTarget(map, true);
-    buffer->ClearRenderTarget(shadowColor);
-
     m_casters.clear();
     m_casterBounds.clear();
     for (const LightSettings2D* o : occluders)
@@ -223,6 +218,14 @@ void ShadowController::Record() {
     for (LightSource* light : lights)
         // A light covering no area would build a degenerate projection: it lights nothing.
         if (light->on && light->size > 0) m_drawn.push_back(light);
+    // Round lights that no caster shades fade smoothly to their edge: a smaller map read filtered shows them as
+    // they are. A cone's sides and a shadow's border are sharp and keep a map of the view's size.
+    bool soft = true;
+    for (std::size_t i = 0; i < m_drawn.size() && soft; ++i) soft = m_drawn[i]->angle >= 360.f && !Reached(*m_drawn[i]);
+    const int divisor = soft ? std::max(1, lightMapDivisor) : 1;
+    const auto map = engine::RenderTargetPool::Get(lightmap, std::max(1, int(screen.x) / divisor), std::max(1, int(screen.y) / divisor), textureFilterMode);
+    buffer->SetRenderTarget(map, true);
+    buffer->ClearRenderTarget(shadowColor);
 
     // Every light's maps are tiles of one atlas per pass, so the pass switches targets four times in all
     // rather than four times per light (each switch costs a flush on tiled and software GL).
@@ -258,7 +261,6 @@ void ShadowController::Record() {
             }
 
             buffer->SetRenderTarget(lookup);
-            buffer->SetGlobalVector(kResolution, resolution);
             buffer->SetGlobalTexture(kOccTex, occ->texture());
             for (int i = 0; i < n; ++i) {
                 LightSource* light = m_drawn[first + std::size_t(i)];
@@ -269,6 +271,8 @@ void ShadowController::Record() {
             }
         }
         const std::shared_ptr<engine::Texture> lookupTexture = shaded ? lookup->texture() : engine::TextureCache::White();
+        // The light pass reads the map's resolution too (its blur is counted in lookup texels).
+        buffer->SetGlobalVector(kResolution, resolution);
 
         buffer->SetRenderTarget(area);
         for (int i = 0; i < n; ++i) {

@@ -37,8 +37,8 @@ public:
     float alphaThreshold = 0.3f;
     engine::Color shadowColor{0.f, 0.f, 0.f, 1.f};
     ShadowBlendMode blendMode = ShadowBlendMode::Additive;
-    /// The light map is the view's size divided by this (at least 1): the lights are smooth, so a smaller map
-    /// read filtered shows the same light for a quarter of the fill.
+    /// While every light is round and reaches no caster, the light map is the view's size divided by this (at
+    /// least 1): such light is smooth, so a smaller map read filtered shows it the same for a fraction of the fill.
     int lightMapDivisor = 2;
 
     std::vector<LightSource*> lights;

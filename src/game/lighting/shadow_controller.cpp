@@ -29,7 +29,7 @@ const std::string kAlpha = "_Alpha", kLightMvp = "LIGHT_MVP", kLightProj = "LIGH
                   kSampleRange = "_SampleRange", kOccTex = "_OccTex", kIntensity = "_Intensity", kBlurring = "_Blurring",
                   kLightArea = "LightArea_RT", kLightColor = "LightColor", kLightmap = "Lightmap_RT", kBlendMode = "_BlendMode",
                   kLightmapSet = "_LightmapSet", kOccTile = "_OccTile", kLookupRow = "_LookupRow", kAreaTile = "_AreaTile",
-                  kPictureFloor = "_PictureFloor";
+                  kPictureFloor = "_PictureFloor", kSmallMap = "LIGHTMAP_SMALL";
 
 // The light map keeps 8 bits a channel: the floor a picture is drawn at is the value the map really holds.
 float Stored(float _v) { return std::round(std::clamp(_v, 0.f, 1.f) * 255.f) / 255.f; }
@@ -133,6 +133,7 @@ void ShadowController::Release() {
     m_picture = false;
     if (!m_ready) return;
     for (const std::string& k : kQuality) engine::ShaderKeywords::Disable(k);
+    engine::ShaderKeywords::Disable(kSmallMap);
     if (engine::RenderSystem* rs = engine::RenderSystem::Current()) {
         for (const std::string* name : {&kAlpha, &kLightMvp, &kLightProj, &kResolution, &kSampleRange, &kOccTex, &kIntensity, &kBlurring,
                                         &kLightArea, &kLightColor, &kLightmap, &kBlendMode, &kLightmapSet, &kOccTile, &kLookupRow,
@@ -223,6 +224,9 @@ void ShadowController::Record() {
     bool soft = true;
     for (std::size_t i = 0; i < m_drawn.size() && soft; ++i) soft = m_drawn[i]->angle >= 360.f && !Reached(*m_drawn[i]);
     const int divisor = soft ? std::max(1, lightMapDivisor) : 1;
+    // Lit shaders read a map of the view's size texel by texel and a smaller one filtered.
+    if (divisor > 1) engine::ShaderKeywords::Enable(kSmallMap);
+    else engine::ShaderKeywords::Disable(kSmallMap);
     const auto map = engine::RenderTargetPool::Get(lightmap, std::max(1, int(screen.x) / divisor), std::max(1, int(screen.y) / divisor), textureFilterMode);
     buffer->SetRenderTarget(map, true);
     buffer->ClearRenderTarget(shadowColor);

@@ -4,60 +4,20 @@
 // animators running.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <memory>
-
 #include "alloc_counter.hpp"
-#include "engine/anim/animation_system.hpp"
-#include "engine/audio/audio_system.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/entity.hpp"
-#include "engine/core/log.hpp"
+#include "bench_game.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/input/input_system.hpp"
-#include "engine/physics/physics_system.hpp"
-#include "engine/platform/screen.hpp"
-#include "engine/render/render_system.hpp"
 #include "engine/ui/event_system.hpp"
-#include "game/audio/sound_manager.hpp"
-#include "game/game_types.hpp"
-#include "game/localization/localization_manager.hpp"
 #include "game/progress/auto_save_controller.hpp"
-#include "game/progress/scenes.hpp"
 #include "game/ui/extras/deruze_box_button_controller.hpp"
 
 namespace {
 
-double ThreadCpu() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
+struct ExtrasRun : ozla_bench::BenchGame {
+    bool ready = false;
 
-struct ExtrasRun {
-    std::unique_ptr<engine::Engine> engine;
-    engine::InputSystem* input = nullptr;
-
-    ExtrasRun() {
-        engine::Log::SetEcho(false);
-        ozla::RegisterAllTypes();
-        engine::Screen::SetSize(1920, 1080);
-        engine::Application::SetSystemLanguage("en");
-        engine::Application::SetTouchUi(false);
-        const std::string data = (std::filesystem::temp_directory_path() / "ozla-bench-extras").string();
-        std::filesystem::remove_all(data);
-        engine::EngineConfig cfg{.dataPath = data, .lockstep = true, .headless = true};
-        if (const char* a = std::getenv("OZLA_ASSETS")) cfg.assetPath = a;
-        engine = std::make_unique<engine::Engine>(cfg);
-        input = engine->AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
-        engine->AddSystem(std::make_unique<engine::PhysicsSystem>())->LoadSettingsFromAssets();
-        engine->AddSystem(std::make_unique<engine::AnimationSystem>());
-        engine->AddSystem(engine::AudioSystem::Create({.sink = engine::AudioSettings::Null}));
-        engine->AddSystem(engine::RenderSystem::Create({.mode = engine::RenderSettings::Null}));
-        engine->scenes().LoadScene("ThingsToLoad");
-        for (int i = 0; i < 600 && !Ready(); ++i) engine->RunFrames(1);
+    ExtrasRun() : BenchGame({.dataName = "ozla-bench-extras"}) {
+        ready = LoadManagers();
         // The story done and every extra stage open (groups included), none passed: every button breathes.
         ozla::AutoSaveController& save = ozla::AutoSaveController::SharedInstance();
         ozla::GameManager record = save.gameManager();
@@ -68,12 +28,8 @@ struct ExtrasRun {
                 for (ozla::Stage& s : w.m_stages) s.unlock = true;
         save.ReplaceRecord(record);
     }
-    static bool Ready() {
-        return ozla::LocalizationManager::sharedInstance && ozla::LocalizationManager::sharedInstance->m_IsReady &&
-               ozla::SoundManager::SharedInstance && ozla::SoundManager::SharedInstance->m_Loaded;
-    }
     bool Open() {
-        if (!engine->scenes().LoadScene("CajonSastre")) return false;
+        if (!ready || !engine->scenes().LoadScene("CajonSastre")) return false;
         engine->RunFrames(30);
         return SelectedStage() != nullptr;
     }
@@ -82,29 +38,19 @@ struct ExtrasRun {
         const engine::Entity* selected = events ? events->currentSelectedGameObject() : nullptr;
         return selected && selected->GetComponent<ozla::DeruzeBoxButtonController>() ? selected : nullptr;
     }
-    // Presses and releases `_key` over two frames; answers the CPU time of the frame that navigates.
-    double Step(engine::KeyCode _key) {
-        input->InjectKey(_key, true);
-        const double t0 = ThreadCpu();
-        engine->RunFrames(1);
-        const double t = ThreadCpu() - t0;
-        input->InjectKey(_key, false);
-        engine->RunFrames(1);
-        return t;
-    }
 };
 
 // Right along the first row and back, so every step has a neighbour in the front panel and two covered copies of
 // it behind.
 void BM_ExtrasKeyStepFrame(benchmark::State& _state) {
     ExtrasRun run;
-    if (!ExtrasRun::Ready() || !run.Open()) {
+    if (!run.Open()) {
         _state.SkipWithError("the extra stages did not open with a stage selected");
         return;
     }
     int step = 0;
     for (auto _ : _state) {
-        _state.SetIterationTime(run.Step(step++ % 8 < 4 ? engine::KeyCode::RightArrow : engine::KeyCode::LeftArrow));
+        _state.SetIterationTime(run.Key(step++ % 8 < 4 ? engine::KeyCode::RightArrow : engine::KeyCode::LeftArrow));
     }
     bool front = false;
     if (const engine::Entity* selected = ExtrasRun::SelectedStage())
@@ -115,7 +61,7 @@ BENCHMARK(BM_ExtrasKeyStepFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)
 
 void BM_ExtrasIdleAllocations(benchmark::State& _state) {
     ExtrasRun run;
-    if (!ExtrasRun::Ready() || !run.Open()) {
+    if (!run.Open()) {
         _state.SkipWithError("the extra stages did not open with a stage selected");
         return;
     }

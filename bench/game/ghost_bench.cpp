@@ -3,21 +3,11 @@
 // one pass that stores the best run the ghost replays; only frames of the run itself are timed.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "alloc_counter.hpp"
-#include "engine/anim/animation_system.hpp"
-#include "engine/audio/audio_system.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
-#include "engine/input/input_system.hpp"
-#include "engine/physics/physics_system.hpp"
-#include "engine/render/render_system.hpp"
+#include "bench_game.hpp"
 #include "game/assist/game_settings.hpp"
-#include "game/game_types.hpp"
 #include "game/ghost/best_runs.hpp"
 #include "game/ghost/ghost_runner.hpp"
 #include "game/ghost/run_recorder.hpp"
@@ -30,37 +20,14 @@ constexpr int kWorld = 1, kStage = 0;
 constexpr int kFirstTimed = 100;  // after the first tap (frame 62): she runs, the ghost with her
 constexpr int kLastTimed = 420;   // before the exit
 
-std::string Assets() {
-    if (const char* a = std::getenv("OZLA_ASSETS")) return a;
-    return (std::filesystem::canonical("/proc/self/exe").parent_path() / "assets").string();
-}
-
-struct StageGame {
-    std::unique_ptr<engine::Engine> engine;
-    engine::InputSystem* input = nullptr;
-    std::string solution;
+struct StageGame : ozla_bench::BenchGame {
+    std::string solution = ozla_bench::AssetDir() + "/scenes/solutions/Stage_1_0.exit.replay";
     int frame = 0;
 
-    explicit StageGame(bool _ghost) {
-        engine::Log::SetEcho(false);
-        ozla::RegisterAllTypes();
-        const std::string data = (std::filesystem::temp_directory_path() / (_ghost ? "ozla-bench-ghost" : "ozla-bench-noghost")).string();
-        std::filesystem::remove_all(data);
-        engine::EngineConfig config;
-        config.headless = true;
-        config.lockstep = true;
-        config.assetPath = Assets();
-        config.dataPath = data;
-        engine = std::make_unique<engine::Engine>(config);
-        ozla::AutoSaveController::SharedInstance().SetDataFolder(data);
+    explicit StageGame(bool _ghost) : BenchGame({.dataName = _ghost ? "ozla-bench-ghost" : "ozla-bench-noghost"}) {
+        ozla::AutoSaveController::SharedInstance().SetDataFolder(dataDir());
         ozla::GameSettings::ResetForTesting();
         ozla::BestRuns::ResetForTesting();
-        input = engine->AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
-        engine->AddSystem(std::make_unique<engine::PhysicsSystem>())->LoadSettingsFromAssets();
-        engine->AddSystem(std::make_unique<engine::AnimationSystem>());
-        engine->AddSystem(engine::AudioSystem::Create({.sink = engine::AudioSettings::Null}));
-        engine->AddSystem(engine::RenderSystem::Create({.mode = engine::RenderSettings::Null}));
-        solution = Assets() + "/scenes/solutions/Stage_1_0.exit.replay";
         ozla::AssistOptions a;
         a.m_BestRunGhost = _ghost;
         ozla::GameSettings::Current().SetAssist(a);

@@ -3,60 +3,20 @@
 // frame while it scrolls. Targets: build at most 25 ms of CPU, a drag frame at most 300 µs, no allocations.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <memory>
-
-#include <glm/vec2.hpp>
-
 #include "alloc_counter.hpp"
-#include "engine/anim/animation_system.hpp"
-#include "engine/audio/audio_system.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
-#include "engine/input/input_system.hpp"
-#include "engine/input/touch.hpp"
-#include "engine/physics/physics_system.hpp"
-#include "engine/platform/screen.hpp"
-#include "engine/render/render_system.hpp"
+#include "bench_game.hpp"
 #include "engine/ui/scroll_rect.hpp"
-#include "game/audio/sound_manager.hpp"
-#include "game/game_types.hpp"
-#include "game/localization/localization_manager.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/progress/scenes.hpp"
 #include "game/ui/map/map_controller.hpp"
 
 namespace {
 
-double ThreadCpu() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
+struct MapRun : ozla_bench::BenchGame {
+    bool ready = false;
 
-struct MapRun {
-    std::unique_ptr<engine::Engine> engine;
-    engine::InputSystem* input = nullptr;
-
-    MapRun() {
-        engine::Log::SetEcho(false);
-        ozla::RegisterAllTypes();
-        engine::Screen::SetSize(1920, 1080);
-        engine::Application::SetSystemLanguage("en");
-        const std::string data = (std::filesystem::temp_directory_path() / "ozla-bench-map").string();
-        std::filesystem::remove_all(data);
-        engine::EngineConfig cfg{.dataPath = data, .lockstep = true, .headless = true};
-        if (const char* a = std::getenv("OZLA_ASSETS")) cfg.assetPath = a;
-        engine = std::make_unique<engine::Engine>(cfg);
-        input = engine->AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
-        engine->AddSystem(std::make_unique<engine::PhysicsSystem>())->LoadSettingsFromAssets();
-        engine->AddSystem(std::make_unique<engine::AnimationSystem>());
-        engine->AddSystem(engine::AudioSystem::Create({.sink = engine::AudioSettings::Null}));
-        engine->AddSystem(engine::RenderSystem::Create({.mode = engine::RenderSettings::Null}));
-        engine->scenes().LoadScene("ThingsToLoad");
-        for (int i = 0; i < 600 && !Ready(); ++i) engine->RunFrames(1);
+    MapRun() : BenchGame({.dataName = "ozla-bench-map"}) {
+        ready = LoadManagers();
         // The whole story open, the rocks gone: every point is built and shown.
         ozla::AutoSaveController& save = ozla::AutoSaveController::SharedInstance();
         if (ozla::Scenes* scenes = ozla::Scenes::sharedInstance) {
@@ -71,20 +31,10 @@ struct MapRun {
         }
         save.UpdateReturnMapUnlock(true, true);
     }
-    static bool Ready() {
-        return ozla::LocalizationManager::sharedInstance && ozla::LocalizationManager::sharedInstance->m_IsReady &&
-               ozla::SoundManager::SharedInstance && ozla::SoundManager::SharedInstance->m_Loaded;
-    }
-    ozla::MapController* Map() const {
-        ozla::MapController* found = nullptr;
-        engine->ForEachEntity([&](engine::Entity& _e) {
-            if (!found) found = _e.GetComponent<ozla::MapController>();
-        });
-        return found;
-    }
+    ozla::MapController* Map() const { return Find<ozla::MapController>(); }
     // Opens the map and lets its first frame (the build) and the clouds' first steps run.
     bool OpenMap() {
-        if (!engine->scenes().LoadScene("Mapa")) return false;
+        if (!ready || !engine->scenes().LoadScene("Mapa")) return false;
         engine->RunFrames(30);
         ozla::MapController* map = Map();
         return map && map->m_Stages.size() == 56;
@@ -93,15 +43,15 @@ struct MapRun {
 
 void BM_MapBuild(benchmark::State& _state) {
     MapRun run;
-    if (!MapRun::Ready() || !run.OpenMap()) {
+    if (!run.OpenMap()) {
         _state.SkipWithError("the map did not come up with 56 points");
         return;
     }
     for (auto _ : _state) {
-        const double t0 = ThreadCpu();
+        const double t0 = ozla_bench::ThreadCpu();
         run.engine->scenes().LoadScene("Mapa");
         run.engine->RunFrames(1);
-        _state.SetIterationTime(ThreadCpu() - t0);
+        _state.SetIterationTime(ozla_bench::ThreadCpu() - t0);
     }
     ozla::MapController* map = run.Map();
     if (!map || map->m_Stages.size() != 56) _state.SkipWithError("the map was not built");
@@ -122,7 +72,7 @@ struct Drag {
 
 void BM_MapDragFrame(benchmark::State& _state) {
     MapRun run;
-    if (!MapRun::Ready() || !run.OpenMap()) {
+    if (!run.OpenMap()) {
         _state.SkipWithError("the map did not come up with 56 points");
         return;
     }
@@ -135,9 +85,9 @@ void BM_MapDragFrame(benchmark::State& _state) {
     const float before = run.Map()->m_scrollRect->verticalNormalizedPosition();
     for (auto _ : _state) {
         drag.Next(*run.input);
-        const double t0 = ThreadCpu();
+        const double t0 = ozla_bench::ThreadCpu();
         run.engine->RunFrames(1);
-        _state.SetIterationTime(ThreadCpu() - t0);
+        _state.SetIterationTime(ozla_bench::ThreadCpu() - t0);
     }
     if (run.Map()->m_scrollRect->verticalNormalizedPosition() == before) _state.SkipWithError("the drag did not scroll the map");
 }
@@ -146,7 +96,7 @@ BENCHMARK(BM_MapDragFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // Allocations per frame while the map scrolls: 120 frames of dragging, then 120 of gliding on after release.
 void BM_MapScrollAllocations(benchmark::State& _state) {
     MapRun run;
-    if (!MapRun::Ready() || !run.OpenMap()) {
+    if (!run.OpenMap()) {
         _state.SkipWithError("the map did not come up with 56 points");
         return;
     }

@@ -3,18 +3,10 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
+#include <optional>
 
-#include "engine/anim/animation_system.hpp"
-#include "engine/audio/audio_system.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
-#include "engine/input/input_system.hpp"
-#include "engine/physics/physics_system.hpp"
-#include "engine/platform/screen.hpp"
-#include "engine/render/render_system.hpp"
-#include "game/game_types.hpp"
+#include "bench_game.hpp"
 #include "game/player/player.hpp"
 #include "alloc_counter.hpp"
 
@@ -37,28 +29,13 @@ long long BenchAllocationCount() { return g_allocations.load(); }
 
 namespace {
 
-struct Playground {
-    std::unique_ptr<engine::Engine> engine;
-    engine::InputSystem* input = nullptr;
-
-    Playground() {
-        engine::Log::SetEcho(false);
-        ozla::RegisterAllTypes();
-        engine::Screen::SetSize(1920, 1080);
-        const std::string data = (std::filesystem::temp_directory_path() / "ozla-bench-playground").string();
-        engine = std::make_unique<engine::Engine>(engine::EngineConfig{.dataPath = data, .lockstep = true, .headless = true});
-        input = engine->AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
-        engine->AddSystem(std::make_unique<engine::PhysicsSystem>())->LoadSettingsFromAssets();
-        engine->AddSystem(std::make_unique<engine::AnimationSystem>());
-        engine->AddSystem(engine::AudioSystem::Create({.sink = engine::AudioSettings::Null}));
-        engine->AddSystem(engine::RenderSystem::Create({.mode = engine::RenderSettings::Null}));
+struct Playground : ozla_bench::BenchGame {
+    Playground() : BenchGame({.dataName = "ozla-bench-playground"}) {
         engine->scenes().LoadScene("Playground");
         engine->RunFrames(30);
         // The first tap starts the run; she then runs along the first platform by herself.
-        input->InjectTouch(5, engine::TouchAction::Down, {1500, 500});
+        Tap(5, {1500, 500});
         engine->RunFrames(1);
-        input->InjectTouch(5, engine::TouchAction::Up, {1500, 500});
-        engine->RunFrames(2);
     }
     bool Running() const {
         engine::Entity* e = engine->FindWithTag("Player");
@@ -68,21 +45,21 @@ struct Playground {
 };
 
 void BM_PlaygroundFrame(benchmark::State& _state) {
-    Playground pg;
-    if (!pg.Running()) {
+    std::optional<Playground> pg(std::in_place);
+    if (!pg->Running()) {
         _state.SkipWithError("the heroine did not start running");
         return;
     }
     long long frames = 0;
     const long long before = g_allocations.load();
     for (auto _ : _state) {
-        pg.engine->RunFrames(1);
+        pg->engine->RunFrames(1);
         ++frames;
         // Her first platform is 3 units long: reload the stage before she runs off it, outside the timing.
         if (frames % 20 == 0) {
             _state.PauseTiming();
             _state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
-            pg = Playground();
+            pg.emplace();
             _state.ResumeTiming();
         }
     }

@@ -3,20 +3,10 @@
 // against the same frames with it switched off. Target: no allocation of its own per frame.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "alloc_counter.hpp"
-#include "engine/anim/animation_system.hpp"
-#include "engine/audio/audio_system.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
-#include "engine/input/input_system.hpp"
-#include "engine/physics/physics_system.hpp"
-#include "engine/render/render_system.hpp"
-#include "game/game_types.hpp"
+#include "bench_game.hpp"
 #include "game/level/stage_camera.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/progress/scenes.hpp"
@@ -43,30 +33,13 @@ constexpr int kWorld = 0, kStage = 3;
 constexpr int kFirstTimed = 600;  // she climbs the second wall and the view rises
 constexpr int kLastTimed = 720;
 
-std::string Assets() {
-    if (const char* a = std::getenv("OZLA_ASSETS")) return a;
-    return (std::filesystem::canonical("/proc/self/exe").parent_path() / "assets").string();
-}
-
 void BM_StageCameraAllocations(benchmark::State& _state) {
     const bool following = _state.range(0) != 0;
-    engine::Log::SetEcho(false);
-    ozla::RegisterAllTypes();
-    const std::string data = (std::filesystem::temp_directory_path() / "ozla-bench-stage-camera").string();
-    std::filesystem::remove_all(data);
-    engine::EngineConfig config;
-    config.headless = true;
-    config.lockstep = true;
-    config.assetPath = Assets();
-    config.dataPath = data;
-    auto engine = std::make_unique<engine::Engine>(config);
-    ozla::AutoSaveController::SharedInstance().SetDataFolder(data);
-    auto* input = engine->AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
-    engine->AddSystem(std::make_unique<engine::PhysicsSystem>())->LoadSettingsFromAssets();
-    engine->AddSystem(std::make_unique<engine::AnimationSystem>());
-    engine->AddSystem(engine::AudioSystem::Create({.sink = engine::AudioSettings::Null}));
-    engine->AddSystem(engine::RenderSystem::Create({.mode = engine::RenderSettings::Null}));
-    const std::string solution = Assets() + "/scenes/solutions/Tutorial1_4.exit.replay";
+    ozla_bench::BenchGame game({.dataName = "ozla-bench-stage-camera"});
+    ozla::AutoSaveController::SharedInstance().SetDataFolder(game.dataDir());
+    engine::Engine* engine = game.engine.get();
+    engine::InputSystem* input = game.input;
+    const std::string solution = ozla_bench::AssetDir() + "/scenes/solutions/Tutorial1_4.exit.replay";
     double perFrame = 0.0;
     for (auto _ : _state) {
         input->StartPlayback(solution);
@@ -85,7 +58,7 @@ void BM_StageCameraAllocations(benchmark::State& _state) {
     }
     _state.counters["allocs_per_frame"] = perFrame;
     _state.SetLabel(following ? "the view follows her" : "the view stands still");
-    engine.reset();
+    game.engine.reset();
     ozla::AutoSaveController::SharedInstance().SetDataFolder({});
 }
 BENCHMARK(BM_StageCameraAllocations)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

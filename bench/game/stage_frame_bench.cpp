@@ -15,15 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animation_system.hpp"
-#include "engine/audio/audio_system.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
-#include "engine/input/input_system.hpp"
-#include "engine/physics/physics_system.hpp"
-#include "engine/render/render_system.hpp"
+#include "bench_game.hpp"
 #include "engine/render/texture_cache.hpp"
-#include "game/game_types.hpp"
 #include "game/progress/scenes.hpp"
 #include "game/ui/framework/dissolve_panel_controller.hpp"
 
@@ -38,11 +31,6 @@ double ProcessCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
-}
-
-std::string AssetDir() {
-    if (const char* a = std::getenv("OZLA_ASSETS")) return a;
-    return (std::filesystem::canonical("/proc/self/exe").parent_path() / "assets").string();
 }
 
 void BM_SdlRendererFourLayers(benchmark::State& _state) {
@@ -65,7 +53,7 @@ void BM_SdlRendererFourLayers(benchmark::State& _state) {
     _state.SetLabel(info.name);
     std::vector<SDL_Texture*> layers;
     for (const char* name : {"sky", "far", "mid", "near"}) {
-        const std::string path = AssetDir() + "/sprites/bg_forest_" + name + ".png";
+        const std::string path = ozla_bench::AssetDir() + "/sprites/bg_forest_" + name + ".png";
         int iw = 0, ih = 0, comp = 0;
         stbi_uc* px = stbi_load(path.c_str(), &iw, &ih, &comp, 4);
         if (!px) continue;
@@ -94,22 +82,12 @@ void BM_SdlRendererFourLayers(benchmark::State& _state) {
 }
 
 // A lockstep engine with the game's services and an offscreen renderer, its managers loaded.
-struct Game {
-    std::unique_ptr<engine::Engine> engine;
-    engine::RenderSystem* render = nullptr;
+struct Game : ozla_bench::BenchGame {
     bool ok = false;
 
-    Game(int _w, int _h) {
-        engine::Log::SetEcho(false);
-        ozla::RegisterAllTypes();
-        const std::string data = (std::filesystem::temp_directory_path() / "ozla-bench-stage-frame").string();
-        std::filesystem::remove_all(data);
-        engine = std::make_unique<engine::Engine>(engine::EngineConfig{.assetPath = AssetDir(), .dataPath = data, .lockstep = true, .headless = true});
-        engine->AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
-        engine->AddSystem(std::make_unique<engine::PhysicsSystem>())->LoadSettingsFromAssets();
-        engine->AddSystem(std::make_unique<engine::AnimationSystem>());
-        engine->AddSystem(engine::AudioSystem::Create({.sink = engine::AudioSettings::Null}));
-        render = engine->AddSystem(engine::RenderSystem::Create({.mode = engine::RenderSettings::Offscreen, .width = _w, .height = _h}));
+    Game(int _w, int _h)
+        : BenchGame({.dataName = "ozla-bench-stage-frame",
+                     .render = {.mode = engine::RenderSettings::Offscreen, .width = _w, .height = _h}}) {
         ok = render->hasGL() && engine->scenes().LoadScene("ThingsToLoad") && ozla::Scenes::sharedInstance;
     }
     bool Enter(int _world, int _stage) { return ozla::Scenes::sharedInstance->LoadWorld(_world, _stage); }

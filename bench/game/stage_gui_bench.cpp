@@ -3,57 +3,27 @@
 // (target 3 ms CPU). Uses the build's asset folder (bin/assets next to this program).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
 #include "alloc_counter.hpp"
-#include "engine/anim/animation_system.hpp"
-#include "engine/audio/audio_system.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
-#include "engine/input/input_system.hpp"
-#include "engine/physics/physics_system.hpp"
-#include "engine/platform/screen.hpp"
-#include "engine/render/render_system.hpp"
-#include "game/game_types.hpp"
+#include "bench_game.hpp"
+#include "engine/ui/canvas.hpp"
 #include "game/player/player.hpp"
 #include "game/progress/analytics_manager.hpp"
 #include "game/progress/scenes.hpp"
 #include "game/ui/pause/pause_menu_gui_controller.hpp"
 #include "game/ui/pause/sentence_dissolve.hpp"
+#include "game/ui/screen/stage_column_canvas.hpp"
 
 namespace {
 
 // A headless game as `ozla --headless --stage 1 0` runs it (touch flavour), the stage entered.
-struct StageRun {
-    std::unique_ptr<engine::Engine> engine;
-    engine::InputSystem* input = nullptr;
-
-    StageRun() {
-        engine::Log::SetEcho(false);
-        ozla::RegisterAllTypes();
-        engine::Screen::SetSize(1920, 1080);
-        engine::Application::SetTouchUi(true);
-        const std::string data = (std::filesystem::temp_directory_path() / "ozla-bench-stage-gui").string();
-        engine = std::make_unique<engine::Engine>(engine::EngineConfig{.dataPath = data, .lockstep = true, .headless = true});
-        input = engine->AddSystem(std::make_unique<engine::InputSystem>(engine::InputSettings{.useDevices = false}));
-        engine->AddSystem(std::make_unique<engine::PhysicsSystem>())->LoadSettingsFromAssets();
-        engine->AddSystem(std::make_unique<engine::AnimationSystem>());
-        engine->AddSystem(engine::AudioSystem::Create({.sink = engine::AudioSettings::Null}));
-        engine->AddSystem(engine::RenderSystem::Create({.mode = engine::RenderSettings::Null}));
-        engine->scenes().LoadScene("ThingsToLoad");
-    }
+struct StageRun : ozla_bench::BenchGame {
+    StageRun() : BenchGame({.dataName = "ozla-bench-stage-gui", .touch = true}) { engine->scenes().LoadScene("ThingsToLoad"); }
     bool Enter(int _world, int _stage) {
         if (!ozla::Scenes::sharedInstance || !ozla::Scenes::sharedInstance->LoadWorld(_world, _stage)) return false;
         engine->RunFrames(2);
         return ozla::PauseMenuGUIController::sharedInstance != nullptr;
     }
-    void Tap() {
-        input->InjectTouch(5, engine::TouchAction::Down, {1500, 540});
-        engine->RunFrames(1);
-        input->InjectTouch(5, engine::TouchAction::Up, {1500, 540});
-        engine->RunFrames(1);
-    }
+    void Tap() { BenchGame::Tap(5, {1500, 540}); }
     bool Running() const {
         engine::Entity* e = engine->FindWithTag("Player");
         auto* p = e ? e->GetComponent<ozla::Player>() : nullptr;
@@ -117,6 +87,36 @@ void BM_SentenceDissolveAllocations(benchmark::State& _state) {
     }
 }
 BENCHMARK(BM_SentenceDissolveAllocations)->Iterations(3)->Unit(benchmark::kMicrosecond);
+
+// A still frame of a stage with its GUI, before her first tap, on a landscape screen: Stage_1_0 and the vertical
+// Stage_6_2, whose GUI is laid over its column. Counts heap allocations and layout passes of the stage GUI's
+// canvas per frame (both should stay 0: the column is followed without laying the GUI out again).
+void BM_StillStageGuiFrame(benchmark::State& _state) {
+    StageRun run;
+    const int world = static_cast<int>(_state.range(0)), stage = static_cast<int>(_state.range(1));
+    if (!run.Enter(world, stage)) {
+        _state.SkipWithError("the stage did not come up with its GUI");
+        return;
+    }
+    run.engine->RunFrames(30);
+    engine::Canvas* canvas = nullptr;
+    for (ozla::StageColumnCanvas* c : run.engine->FindObjectsOfType<ozla::StageColumnCanvas>()) canvas = c->GetComponent<engine::Canvas>();
+    if (!canvas) {
+        _state.SkipWithError("no stage GUI canvas");
+        return;
+    }
+    long long frames = 0;
+    const long long allocs = BenchAllocationCount();
+    const auto layouts = canvas->layoutPasses();
+    for (auto _ : _state) {
+        run.engine->RunFrames(1);
+        ++frames;
+    }
+    _state.counters["allocs_per_frame"] = static_cast<double>(BenchAllocationCount() - allocs) / static_cast<double>(frames);
+    _state.counters["layouts_per_frame"] = static_cast<double>(canvas->layoutPasses() - layouts) / static_cast<double>(frames);
+    _state.counters["in_column"] = run.engine->FindObjectsOfType<ozla::StageColumnCanvas>().front()->inColumn() ? 1.0 : 0.0;
+}
+BENCHMARK(BM_StillStageGuiFrame)->Args({1, 0})->Args({6, 2})->Iterations(60)->Unit(benchmark::kMicrosecond);
 
 // Entering a stage through the scene flow with its GUI: LoadWorld and the stage's first frame, CPU time.
 void BM_EnterStageWithGui(benchmark::State& _state) {

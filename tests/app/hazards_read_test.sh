@@ -35,8 +35,10 @@ PPU = H / 10.0                      # the stage camera shows 10 units of height 
 HALF_W = W / 2 / PPU
 pixels = open(raw, "rb").read()
 
+CAM_X = [0.0]                       # where the view stands sideways (see below)
+
 def lum(x, y):
-    o = (int(round((5.0 - y) * PPU)) * W + int(round((x + HALF_W) * PPU))) * 3
+    o = (int(round((5.0 - y) * PPU)) * W + int(round((x - CAM_X[0] + HALF_W) * PPU))) * 3
     r, g, b = pixels[o:o + 3]
     return 0.299 * r + 0.587 * g + 0.114 * b, (r, g, b)
 
@@ -62,12 +64,25 @@ for e in ents:
 def clear(x, reach):
     return all(abs(x - k) > reach for k in keep_clear)
 
-# The lowest floor in view, sampled just under its top edge (away from her and the feather).
-x0, x1, top = min((f for f in floors if f[1] > -HALF_W + 0.5 and f[0] < HALF_W - 0.5), key=lambda f: f[2])
-tops = sorted(lum(i / 10, top - 0.08) for i in range(int(max(x0, -HALF_W) * 10) + 3, int(min(x1, HALF_W) * 10) - 2)
-              if clear(i / 10, 0.8))
+def floor_tops():
+    lo, hi = CAM_X[0] - HALF_W, CAM_X[0] + HALF_W
+    x0, x1, top = min((f for f in floors if f[1] > lo + 0.5 and f[0] < hi - 0.5), key=lambda f: f[2])
+    return top, sorted(lum(i / 10, top - 0.08) for i in range(int(max(x0, lo) * 10) + 3, int(min(x1, hi) * 10) - 2)
+                       if clear(i / 10, 0.8))
+
+# In her walk-in she starts left of the view, and the stage camera may follow her there (as far as the first
+# platform reaches): the view is at rest or at that far left. The floor's top edge lies where the view really is.
+far_left = min(0.0, min(f[0] for f in floors) + HALF_W)
+best = []
+for cam in sorted({0.0, far_left}):
+    CAM_X[0] = cam
+    top, tops = floor_tops()
+    if tops:
+        best.append((tops[len(tops) // 2][0], cam))
+CAM_X[0] = max(best)[1] if best else 0.0
+top, tops = floor_tops()
 # A pit column: nothing at all stands in it; sampled a quarter of a unit above the bottom of the view.
-pits = [lum(i / 10, -4.75) for i in range(int(-HALF_W * 10) + 2, int(HALF_W * 10) - 2)
+pits = [lum(i / 10, -4.75) for i in range(int((CAM_X[0] - HALF_W) * 10) + 2, int((CAM_X[0] + HALF_W) * 10) - 2)
         if all(not (b0 - 0.3 < i / 10 < b1 + 0.3) for b0, b1 in boxes) and clear(i / 10, 1.0)]
 if not tops or not pits:
     print(f"FAIL: {style} ({name}): no clear floor top or pit column in view, nothing to compare")

@@ -394,8 +394,9 @@ int RunBot(const BotOptions& _o) {
         std::fprintf(stderr, "ozla-bot: no stages: %s\n", error.c_str());
         return 1;
     }
-    // Every mode below forks its runs from this process: load the shared part once here.
-    if (_o.mode != BotOptions::Mode::Metrics) WarmSharedState(ConfigFor(_o, &stages.front(), Goal::Exit));
+    // Every mode below forks its runs from this process: load the shared part once here. A verify forks them
+    // from a base process that loads it itself (and this one stays small, so that fork is cheap).
+    if (_o.mode != BotOptions::Mode::Metrics && _o.mode != BotOptions::Mode::Verify) WarmSharedState(ConfigFor(_o, &stages.front(), Goal::Exit));
     switch (_o.mode) {
         case BotOptions::Mode::Stage: {
             const auto it = std::find_if(stages.begin(), stages.end(), [&](const StageEntry& _s) { return _s.world == _o.world && _s.stage == _o.stage; });

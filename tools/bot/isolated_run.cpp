@@ -1,5 +1,10 @@
 #include "isolated_run.hpp"
 
+#include "run_heap.hpp"
+#include "engine/core/block_pool.hpp"
+#include "shared_warmup.hpp"
+
+#include <malloc.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,6 +74,18 @@ void PrepareFork() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+// fork() for a run: the child allocates from a heap of its own (and leaves the engine's pooled free blocks to
+// the parent), so it copies no page of its parent's only to allocate in it.
+pid_t ForkRun() {
+    PrepareFork();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        RunHeap::StartHere();
+        engine::BlockPool::ForgetFreeBlocks();
+    }
+    return pid;
+}
+
 // One whole run in this process, which must be a fresh fork and leaves with _exit afterwards (the session is
 // never destroyed). Answers the session so the caller can read its trace.
 StageSession* RunHere(const SessionConfig& _config, const std::vector<Action>& _actions, bool _trace, TrialRecord& _record) {
@@ -121,8 +138,7 @@ bool CandidateAllowed(const HeroineProbe& _p, ActionKind _kind, bool _byState) {
 TrialRecord RunTrial(const SessionConfig& _config, const std::vector<Action>& _actions, std::vector<glm::vec2>* _trace) {
     int fds[2];
     if (pipe(fds) != 0) return {};
-    PrepareFork();
-    const pid_t pid = fork();
+    const pid_t pid = ForkRun();
     if (pid < 0) {
         close(fds[0]);
         close(fds[1]);
@@ -173,8 +189,7 @@ std::vector<std::string> ParallelFor(int _count, int _jobs, const std::function<
                 ++next;
                 continue;
             }
-            PrepareFork();
-            const pid_t pid = fork();
+            const pid_t pid = ForkRun();
             if (pid == 0) {
                 close(fds[0]);
                 for (const Running& r : running) close(r.fd);
@@ -315,8 +330,7 @@ std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std:
                                                           std::int64_t& _played) {
     int fds[2];
     if (pipe(fds) != 0) return std::nullopt;
-    PrepareFork();
-    const pid_t pid = fork();
+    const pid_t pid = ForkRun();
     if (pid < 0) {
         close(fds[0]);
         close(fds[1]);
@@ -324,6 +338,11 @@ std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std:
     }
     if (pid == 0) {
         close(fds[0]);
+        // Every page this process holds is copied into each stage's process at its fork (and unmapped at its
+        // end) unless it sits in a huge page: the C heap it inherited gives back what is free, and what the runs
+        // share is loaded here, where it lands in this process's own heap of huge pages.
+        malloc_trim(0);
+        WarmSharedState(_runs.front().first);
         auto* base = new StageSession();  // left to _exit
         std::string error;
         if (!base->OpenEngine(_runs.front().first, error)) {
@@ -344,14 +363,13 @@ std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std:
             if (auto it = std::find_if(groups.begin(), groups.end(), same); it != groups.end()) it->push_back(i);
             else groups.push_back({i});
         }
-        // A forked run takes a data folder of its own; the stage's process keeps the one it loaded with.
+        // A forked run takes a (memory) data folder of its own; the stage's process keeps the one it loaded with.
         auto play = [&](std::size_t _run, bool _forked) {
             TrialRecord r;
             std::string why;
             base->SetRun(_runs[_run].first);
-            if (_forked && !base->UseFreshDataFolder()) {
-                std::fprintf(stderr, "ozla-bot: cannot make a temporary data folder\n");
-            } else if (base->StartReplay(why)) {
+            if (_forked) base->UseMemoryDataFolder();
+            if (base->StartReplay(why)) {
                 std::vector<Action> sorted = _runs[_run].second;
                 std::stable_sort(sorted.begin(), sorted.end(), [](const Action& _a, const Action& _b) { return _a.frame < _b.frame; });
                 for (const Action& a : sorted) base->Schedule(a);
@@ -369,13 +387,18 @@ std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std:
             text.append(reinterpret_cast<const char*>(&_played), sizeof _played);
             return text;
         };
+        // From here this process only keeps the books: in a heap of their own, so the pages every stage's
+        // process is forked from are never written again and stay huge pages.
+        RunHeap::StartHere();
         const auto texts = ParallelFor(static_cast<int>(groups.size()), _jobs, [&](int _g) {
             const std::vector<std::size_t>& group = groups[static_cast<std::size_t>(_g)];
             std::vector<TrialRecord> records(group.size());
             std::int64_t played = 0;
             std::string why;
-            if (!base->UseFreshDataFolder() || !base->LoadStage(_runs[group.front()].first, why)) {
-                std::fprintf(stderr, "ozla-bot: %s\n", why.empty() ? "cannot make a temporary data folder" : why.c_str());
+            // The runs' files (save, best runs, statistics) are read by nobody: they stay in memory.
+            base->UseMemoryDataFolder();
+            if (!base->LoadStage(_runs[group.front()].first, why)) {
+                std::fprintf(stderr, "ozla-bot: %s\n", why.c_str());
             } else {
                 // What the runs have alike is played once, for all of them.
                 base->SetRun(_runs[group.front()].first);
@@ -395,8 +418,7 @@ std::optional<std::vector<TrialRecord>> RunTrialsFromBase(const std::vector<std:
                 for (std::size_t k = 0; k + 1 < group.size(); ++k) {
                     int p[2];
                     if (pipe(p) != 0) continue;
-                    PrepareFork();
-                    const pid_t child = fork();
+                    const pid_t child = ForkRun();
                     if (child == 0) {
                         close(p[0]);
                         const TrialRecord r = play(group[k], true);
@@ -489,8 +511,7 @@ std::vector<TrialRecord> RunTrials(const std::vector<std::pair<SessionConfig, st
 std::vector<TrialRecord> RunSweep(const SessionConfig& _config, const std::vector<Action>& _prefix, const SweepSpec& _spec, int _jobs) {
     int fds[2];
     if (pipe(fds) != 0) return {};
-    PrepareFork();
-    const pid_t pid = fork();
+    const pid_t pid = ForkRun();
     if (pid < 0) {
         close(fds[0]);
         close(fds[1]);
@@ -514,7 +535,7 @@ std::vector<TrialRecord> RunSweep(const SessionConfig& _config, const std::vecto
                 }
                 --running;
             }
-            const pid_t child = fork();
+            const pid_t child = ForkRun();
             if (child == 0) {
                 s->UseFreshDataFolder();
                 s->Schedule(_candidate);

@@ -23,6 +23,8 @@
 #include "engine/physics/physics_system.hpp"
 #include "engine/platform/statistics.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/render/sprite_library.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "game/game_types.hpp"
 #include "game/player/input_gate.hpp"
 #include "game/player/player.hpp"
@@ -110,9 +112,16 @@ void StageSession::PreloadTemplates() {
     std::vector<std::string> paths;
     for (fs::recursive_directory_iterator it(root / "templates", ec), end; !ec && it != end; it.increment(ec))
         if (it->is_regular_file(ec) && it->path().extension() == ".json") paths.push_back(it->path().lexically_relative(root).generic_string());
-    // A prototype is inert (never awoken, in no scene), so loading one early changes nothing a run can see.
+    // A prototype is inert (never awoken, in no scene), so loading one early changes nothing a run can see. Sprite
+    // metadata (atlas JSON, image headers) is a cache that answers the same whether it was filled here or at a
+    // sprite's first use: every atlas (the stage scenes draw from them too) and the prototypes' own sprites.
+    std::error_code sec;
+    for (fs::directory_iterator it(root / "sprites", sec), end; !sec && it != end; it.increment(sec))
+        if (it->path().extension() == ".json") (void)engine::SpriteLibrary::Preload(it->path().lexically_relative(root).generic_string());
     std::sort(paths.begin(), paths.end());
-    for (const std::string& p : paths) (void)m_engine->templates().Get(p);
+    for (const std::string& p : paths)
+        if (const engine::Entity* proto = m_engine->templates().Get(p))
+            for (const engine::SpriteRenderer* sr : proto->GetComponentsInChildren<engine::SpriteRenderer>(true)) (void)engine::SpriteLibrary::Resolve(sr->sprite());
 }
 
 bool StageSession::Enter(const SessionConfig& _config, std::string& _error) { return LoadStage(_config, _error) && StartReplay(_error); }
@@ -219,6 +228,16 @@ bool StageSession::UseFreshDataFolder() {
     AutoSaveController::SharedInstance().SetDataFolder(dir);
     engine::Statistics::Set(std::make_unique<engine::JsonLinesStatistics>(dir + "/statistics.jsonl"));
     return true;
+}
+
+void StageSession::UseMemoryDataFolder() {
+    static int serial = 0;
+    const std::string dir = "/dev/shm/ozla-bot-memory-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    engine::FileSystem::KeepInMemory(dir);
+    m_ownedDirs.clear();  // nothing of it is on disk; the inherited folders belong to the parent
+    m_dataDir = dir;
+    AutoSaveController::SharedInstance().SetDataFolder(dir);
+    engine::Statistics::Set(std::make_unique<engine::JsonLinesStatistics>(dir + "/statistics.jsonl"));
 }
 
 void StageSession::Schedule(const Action& _action) {

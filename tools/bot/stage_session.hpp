@@ -77,8 +77,9 @@ public:
     /// The first half of Open: the engine with its services and, for a catalogue stage, "ThingsToLoad" — what
     /// every run of the same assets does alike before its stage, so runs can be forked from here.
     bool OpenEngine(const SessionConfig& _config, std::string& _error);
-    /// Parses every template of the asset folder into the engine's library, so processes forked from here
-    /// build their stages (the stage GUI included) from the parsed prototypes instead of their JSON.
+    /// Parses every template of the asset folder into the engine's library (and resolves their sprites), so
+    /// processes forked from here build their stages (the stage GUI included) from the parsed prototypes
+    /// instead of their JSON.
     void PreloadTemplates();
     /// The second half of Open, once per session: LoadStage, then StartReplay.
     bool Enter(const SessionConfig& _config, std::string& _error);
@@ -104,6 +105,9 @@ public:
 
     /// Gives this process a data folder of its own (after a fork, so two runs never write one save file).
     bool UseFreshDataFolder();
+    /// The same with the folder kept in memory (engine::FileSystem::KeepInMemory), for a run whose files nobody
+    /// reads: the game finds the same empty folder and writes the same files, and none reaches the disk.
+    void UseMemoryDataFolder();
     /// Removes the data folders this process made (before leaving with _exit, which runs no destructor).
     void RemoveDataFolders();
 

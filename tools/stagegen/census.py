@@ -4,7 +4,8 @@ Run from the repository root:  python3 tools/stagegen/census.py [--write]
 
 The blocks are read back from the scenes themselves (not from the generator's intent), so the table stays true
 to what ships: a plain wall standing on a floor is a wall to jump, plain walls hanging just over a floor are a
-tunnel's ceiling, a stage with one kick-off wall has two tiers, with two or more it zigzags up the screen.
+tunnel's ceiling, a stage with one kick-off wall has two tiers, with two or more it zigzags up the screen; an
+orb's one-shot event names the spikes or gates it dissolves.
 """
 import argparse
 import json
@@ -19,7 +20,8 @@ DOC = os.path.join("docs", "level-design.md")
 BEGIN = "<!-- block census: written by tools/stagegen/census.py -->"
 END = "<!-- end of block census -->"
 COLUMNS = ("stages", "one way", "two tiers", "zigzag", "vertical", "platforms", "against her", "kick walls", "walls to jump",
-           "tunnels", "spikes", "rising pillars", "sinking pillars", "hints")
+           "tunnels", "spikes", "rising pillars", "sinking pillars", "floating orbs", "spikes on request", "gates",
+           "lost ability", "hints")
 
 _SLAB = re.compile(r"platforms/platform_(left_to_right|right_to_left)_(\d)\.json$")
 _COLUMN = re.compile(r"platforms/platform_(bottom_to_top|top_to_bottom)_(\d)\.json$")
@@ -55,6 +57,16 @@ def count(entities):
             else:
                 plain.append((x, y))
             continue
+        types = {c.get("type") for c in e.get("components", [])}
+        if "LevelProperties" in types and "m_PosToGo" in next(
+                c for c in e["components"] if c.get("type") == "LevelProperties").get("fields", {}):
+            n["lost ability"] += 1
+        if "FloatingMovement" in types and "RecolectablePluma" not in types:
+            n["floating orbs"] += 1
+            for comp in e["components"]:
+                for call in comp.get("fields", {}).get("m_Event", []) if comp.get("type") == "OnTriggerEvent" else []:
+                    kind = call["target"]["component"][1]
+                    n["spikes on request" if kind == "TrapsDissolveEffect" else "gates"] += 1
         if t.endswith("traps/spikes.json"):
             n["spikes"] += 1
         elif any(c.get("type") == "SlowMoTrigger" for c in e.get("components", [])):

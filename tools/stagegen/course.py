@@ -110,6 +110,35 @@ class Course:
         self.moves.append(Move("tap", lambda r: beyond(r) and r.h.grounded and r.h.vy <= 0.01,
                                self.past(wx - 3.0 if self.right else wx + 4.0), "over the wall"))
 
+    def ward(self, dist, count=3):
+        """A floating orb `dist` units into the current platform over a bed of `count` spikes: the jump that
+        touches it dissolves the spikes before she comes down on them."""
+        start = self.cur.x0 if self.right else self.cur.x1
+        m = 1 if self.right else -1
+        ox = start + m * dist
+        traps = [self.s.spikes(ox + m * (1.4 + k), self.top) for k in range(count)]
+        self.s.orb(ox, self.top + 2.4, traps)
+        after = ox + m * (1.4 + count)
+        beyond = self.past_fn(after)
+        self.moves.append(Move("tap", lambda r: beyond(r) and r.h.grounded and r.h.vy <= 0.01,
+                               self.past(ox - m * 2.0), "the orb over the spikes"))
+        return traps
+
+    def gate(self, dist, height=6):
+        """A floating orb `dist` units into the current platform and, further on, a wall too tall to jump that
+        dissolves away once she has touched the orb (3 units on: gone before she gets there)."""
+        start = self.cur.x0 if self.right else self.cur.x1
+        m = 1 if self.right else -1
+        ox = start + m * dist
+        gx = ox + 3.0 if self.right else ox - 4.0
+        g = self.s.gate(height, gx, self.top)
+        self.s.orb(ox, self.top + 2.4, [g])
+        after = gx + 1.4 if self.right else gx - 0.4
+        beyond = self.past_fn(after)
+        self.moves.append(Move("tap", lambda r: beyond(r) and r.h.grounded and r.h.vy <= 0.01,
+                               self.past(ox - m * 2.0), "the orb that opens the gate"))
+        return g
+
     def past_fn(self, x):
         right = self.right
         return (lambda r: r.h.x >= x) if right else (lambda r: r.h.x <= x)

@@ -34,23 +34,25 @@ def clamp_dh(c, dh):
     return max(lo - c.top, min(hi - c.top, dh))
 
 
-def finish(c, rng, speed, anywhere=False):
+def finish(c, rng, speed, anywhere=False, extra=0.0):
     """The last platform, long enough to carry the exit into the view (either way she runs); `anywhere` puts the
-    exit at a drawn place along it instead of near the far edge."""
+    exit at a drawn place along it instead of near the far edge. `extra`: how far past the first view a long
+    stage reaches to the right (the camera follows her there)."""
     gap = 1.5
     m = 1 if c.right else -1
+    reach = extra if c.right else 0.0
     near = c.end + m * gap
-    length = max(3, min(8, int(10.4 - m * near + 0.999)))
+    length = max(3, min(8, int(10.4 + reach - m * near + 0.999)))
     c.jump(gap, 0.0, length, speed=speed, label="to the exit")
     far = c.cur.x1 if c.right else c.cur.x0
-    if m * far < 9.0:
+    if m * far < 9.0 + reach:
         c.run_on(8, speed=speed)
         far = c.cur.x1 if c.right else c.cur.x0
     # Far enough in that she lands before it, and inside the view.
-    x = min(8.2, max(m * near + 2.8, min(7.8, m * far - 1.0)))
+    x = min(8.2 + reach, max(m * near + 2.8, min(7.8 + reach, m * far - 1.0)))
     if anywhere and x > m * near + 2.8:
         x = round(rng.uniform(m * near + 2.8, x), 1)
-    if x > 8.2 or x < m * near + 2.8:
+    if x > 8.2 + reach or x < m * near + 2.8:
         raise LayoutError(f"the exit would sit at x = {m * x:.1f}, too near the edge or out of view")
     c.s.exit_at(m * x, c.top)
 
@@ -123,6 +125,19 @@ def block(c, kind, d, rng, speed):
         # A plain wall standing on the floor: she stops against it unless she jumps it in time.
         c.jump(g, clamp_dh(c, rng.choice([0, -0.5, 0.5])), room(c, g, 8, 7), speed=min(speed, 3.0), label="to the wall")
         c.hurdle(rng.uniform(4.0, 4.8), rng.choice([1, 1, 2]))
+    elif kind in ("ward", "gate"):
+        # An orb to jump into: it dissolves the spikes ahead (or the wall in the way) before she gets there.
+        # The orb stands 3 units or more into the floor: out of reach of the jump that lands her there.
+        least = 6 if kind == "ward" else 7
+        length = room(c, g, 8, least)
+        if length is None:
+            return False
+        c.jump(g, clamp_dh(c, rng.choice([0, -0.5, 0.5])), length, speed=min(speed, 3.0), label=f"to the {kind}")
+        dist = round(rng.uniform(3.0, 3.0 + 0.5 * (length - least)), 1)
+        if kind == "ward":
+            c.ward(dist, max(2, min(length - 4, int(length - dist - 1.8))))
+        else:
+            c.gate(dist)
     elif kind == "spikerun":
         # Two spikes on one long floor: land between them and jump again at once.
         if room(c, g, 8, 8) is None:
@@ -139,16 +154,38 @@ def block(c, kind, d, rng, speed):
     return True
 
 
-def two_tiers(c, floor_kinds, top_kinds, d, rng, speed, wall_x=7.6, anywhere=False):
+def more_of(c, kinds, d, rng, speed, limit):
+    """On a long stage: the plan's blocks again, in a drawn order, while the way goes on to `limit`."""
+    m = 1 if c.right else -1
+    # Tunnels and spike runs ask for a long floor of their own; drawn again and again they crowd each other.
+    kinds = [k for k in kinds if k not in ("tunnel", "spikerun")] or ["gap", "step"]
+    misses = 0
+    while misses < 3 and m * limit - m * c.end > 7.0:
+        if not block(c, rng.choice(kinds), d, rng, speed):
+            misses += 1
+
+
+def off_timed(c, rng, speed, wall_x):
+    """A slab dissolving against her eats the floor's run-on beside it: a jump onto the floor that leads on."""
+    if c.cur.direction == c.against_dir():
+        gap = round(rng.uniform(1.0, 1.4), 1)
+        c.jump(gap, 0.0, max(2, min(8, int(wall_x + 1.0 - c.end - gap))), speed=speed, label="off the timed slab")
+
+
+def two_tiers(c, floor_kinds, top_kinds, d, rng, speed, wall_x=7.6, anywhere=False, extra=0.0):
     """Along the floor through its blocks to a wall (at the right edge, or at `wall_x`), a high kick off it onto
     the upper tier and back to the left through its blocks to the exit. The upper tier sits high enough that a
     jump on the floor clears its underside (she rises 2.6 and is 1.1 tall); the feather floats over its first
     flat stretch."""
+    wall_x += extra
     c.band, c.limit = (-4.4, -3.5), wall_x - 3.0
     for k in floor_kinds:
         block(c, k, d, rng, speed)
+    if extra:
+        more_of(c, floor_kinds, d, rng, speed, c.limit)
+    off_timed(c, rng, speed, wall_x)
     while c.cur.x1 < wall_x:
-        c.run_on(max(2, min(8, int(8.6 - c.cur.x1))), speed=speed)
+        c.run_on(max(2, min(8, int(wall_x + 1.0 - c.cur.x1))), speed=speed)
     upper = max(0.6, c.top + 4.3)
     c.wall_kick(round(upper - c.top, 1), round(rng.uniform(1.9, 2.2), 1), 3, speed=speed)
     c.band, c.limit = (upper - 0.6, min(1.2, upper + 0.6)), -LAST_END
@@ -156,20 +193,24 @@ def two_tiers(c, floor_kinds, top_kinds, d, rng, speed, wall_x=7.6, anywhere=Fal
     feather_on_flat(c, d, rng, speed)
     for k in top_kinds:
         block(c, k, d, rng, speed)
+    if extra:
+        more_of(c, top_kinds, d, rng, speed, c.limit)
     finish(c, rng, speed, anywhere)
 
 
-def linear(c, kinds, d, rng, speed, band=(-4.4, 1.2), anywhere=True):
-    """One way across the screen: blocks in order while they fit, the feather over a flat stretch of the way,
-    then the exit at the right."""
-    c.band, c.limit = band, LAST_END
+def linear(c, kinds, d, rng, speed, band=(-4.4, 1.2), anywhere=True, extra=0.0):
+    """One way across the screen (and `extra` units on, the camera following): blocks in order while they fit,
+    the feather over a flat stretch of the way, then the exit at the right."""
+    c.band, c.limit = band, LAST_END + extra
     half = max(1, len(kinds) // 2)
     for k in kinds[:half]:
         block(c, k, d, rng, speed)
     feather_on_flat(c, d, rng, speed)
     for k in kinds[half:]:
         block(c, k, d, rng, speed)
-    finish(c, rng, speed, anywhere)
+    if extra:
+        more_of(c, kinds, d, rng, speed, c.limit)
+    finish(c, rng, speed, anywhere, extra)
 
 
 def feather_over_gap(c, d, rng, speed, double=True, least=5):
@@ -207,6 +248,11 @@ def feather_on_flat(c, d, rng, speed):
             raise LayoutError("no room for the feather's flat")
         flat = c.run_on(length, speed=min(speed, 3.0))
     x = flat.x0 + 2.6 if c.right else flat.x1 - 2.6
+    if c.right and flat.x0 < c.s.start[0] < flat.x1:
+        # On the platform she starts on: ahead of her, never behind where she stands.
+        x = max(x, c.s.start[0] + 2.8)
+        if x + 0.5 > flat.x1:
+            raise LayoutError("no room for the feather ahead of her start")
     c.s.feather_at(x, flat.y1 + 3.0)
     from planner import Move
     xs = x - 2.4 if c.right else x + 2.4

@@ -12,6 +12,7 @@ GHOST, MEMORY, DUCK_TIME, GHOST_SLIDE = 0.2, 0.25, 0.4, 0.2
 HALF_W, HEIGHT, DUCK_HEIGHT = 0.25, 1.125, 0.6
 NOISE = 0.6
 FALL_LIMIT = -6.0
+SPIKES_GONE = 1.0 / 5.0 + 2.0 / 60.0   # a trap's dissolve on request, and the steps until it is destroyed
 ACTIVATION_FRAME = 90  # the first tap of a replay: the intro has ended by then
 
 
@@ -28,7 +29,7 @@ class Piece:
 
     def span(self):
         b = self.box
-        if b.kind != "platform" or self.t is None:
+        if b.direction is None or self.t is None:
             return (b.x0, b.y0, b.x1, b.y1)
         horizontal = b.direction in ("left_to_right", "right_to_left")
         size = (b.x1 - b.x0) if horizontal else (b.y1 - b.y0)
@@ -43,7 +44,7 @@ class Piece:
 
     def gone(self):
         b = self.box
-        if b.kind != "platform" or self.t is None:
+        if b.direction is None or self.t is None:
             return False
         horizontal = b.direction in ("left_to_right", "right_to_left")
         size = (b.x1 - b.x0) if horizontal else (b.y1 - b.y0)
@@ -86,6 +87,10 @@ class Run:
         self.fall = stage.fall_limit() if hasattr(stage, "fall_limit") else FALL_LIMIT
         self.pieces = [Piece(b) for b in stage.solids()]
         self.traps = [b for b in stage.boxes if b.kind == "trap"]
+        # One-shot orbs: touched once, they start the dissolve of their spikes and gates.
+        self.events = [b for b in stage.boxes if b.kind == "event"]
+        self.fired = set()
+        self.trap_gone = {}     # id of a trap box -> game time it is destroyed
         self.hints = [[b, False] for b in stage.boxes if b.kind == "slowmo"]
         self.h = Heroine(stage)
         self.frame = 0
@@ -263,6 +268,8 @@ class Run:
         # Traps kill through the ground trigger or the facing side trigger.
         sb = self.side_box()
         for t in self.traps:
+            if id(t) in self.trap_gone and self.time >= self.trap_gone[id(t)]:
+                continue
             if (overlap(h.x - 0.2, h.x + 0.2, t.x0, t.x1) and overlap(h.y - 0.07, h.y + 0.03, t.y0, t.y1)) or \
                (overlap(sb[0], sb[2], t.x0, t.x1) and overlap(sb[1], sb[3], t.y0, t.y1)):
                 self.result = "trap"
@@ -275,6 +282,16 @@ class Run:
                     return
                 if b.kind == "feather":
                     self.feather = True
+        for b in self.events:
+            if id(b) not in self.fired and overlap(body[0], body[2], b.x0, b.x1) and overlap(body[1], body[3], b.y0, b.y1):
+                self.fired.add(id(b))
+                for t in b.targets:
+                    if t.kind == "trap":
+                        self.trap_gone[id(t)] = self.time + SPIKES_GONE
+                    else:
+                        for p in self.pieces:
+                            if p.box is t and p.t is None:
+                                p.t = 0.0
         for hint in self.hints:
             b = hint[0]
             inside = overlap(body[0], body[2], b.x0, b.x1) and overlap(body[1], body[3], b.y0, b.y1)

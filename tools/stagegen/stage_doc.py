@@ -23,6 +23,14 @@ LIT = {"type": "LightSettings2D", "fields": {"CastShadows": False, "RecieveShado
 PLATFORM_THICKNESS = 0.5
 SPIKES_SIZE = (1.0, 0.5)        # sprites/common.json#trap_spikes at 100 px per unit, pivot bottom-centre
 SPIKES_HIT = (0.8, 0.3)         # the trap's collider: W - 0.2 wide, 0.6 H tall from its base
+SPIKES_GONE = 1.0 / 5.0 + 1.0 / 60.0   # a trap's dissolve (1 unit at speed 5) and the step that destroys it
+ORB_SIZE = (0.7, 0.7)
+ORB_COLOUR = "#7fe0ffff"        # cold blue: apart from the feather's gold and the spikes' red
+GATE_COLOUR = "#b8d8ffff"       # a wall's sprite tinted like its orb, so the eye pairs them
+GATE_SPEED = 10.0
+NOISE_STRENGTH = 0.6
+# The sphere's icons, in the order of the heroine's abilities.
+LOST_ABILITIES = ("jump", "wall_jump", "double_jump", "climb", "duck")
 
 
 class Box:
@@ -58,6 +66,7 @@ class Stage:
         self.lit = style in LIT_STYLES
         # A vertical stage is shown turned: 10 units wide and 17.8 tall, and she falls out below y = -9.889.
         self.vertical = False
+        self.lost = None                    # (ability index, target point) when the stage takes one away
 
     # ---- entities -------------------------------------------------------------------------------------------
     def add(self, e):
@@ -67,9 +76,11 @@ class Stage:
 
     def _light(self, e):
         if self.lit:
-            e["components"] = [dict(LIT, fields=dict(LIT["fields"]))]
+            light = dict(LIT, fields=dict(LIT["fields"]))
             if LIT_STYLES[self.style]:
-                e["components"][0]["fields"]["Ambient"] = LIT_STYLES[self.style]
+                light["fields"]["Ambient"] = LIT_STYLES[self.style]
+            # Beside an entity's own components (a gate's), or alone on a template instance.
+            e["components"] = e.get("components", []) + [light]
         return e
 
     def _name(self, base):
@@ -115,9 +126,10 @@ class Stage:
         return b
 
     def spikes(self, cx, floor):
-        self.add({"template": "templates/traps/spikes.json", "name": self._name("Spikes"),
-                  "position": [round(cx, 3), round(floor, 3), 0]})
+        sid = self.add({"template": "templates/traps/spikes.json", "name": self._name("Spikes"),
+                        "position": [round(cx, 3), round(floor, 3), 0]})
         b = Box("trap", cx - SPIKES_HIT[0] / 2, floor, cx + SPIKES_HIT[0] / 2, floor + SPIKES_HIT[1])
+        b.entity, b.dissolver = sid, "TrapsDissolveEffect"
         self.boxes.append(b)
         return b
 
@@ -142,6 +154,8 @@ class Stage:
             {"type": "PauseMenu"}]
         if self.vertical:
             e["components"][0]["fields"]["m_IsVertical"] = True
+        if self.lost:
+            self._lost_entities(stage)
         self.add({"name": "FallLimit", "tag": "FallLimit", "position": [0, self.fall_limit(), 0]})
 
     def fall_limit(self):
@@ -172,6 +186,68 @@ class Stage:
                           "m_SpriteRenderer": {"component": [fid, "SpriteRenderer"]},
                           "m_Tutorial": self.tutorial}}]})
         self.boxes.append(Box("feather", x - 0.3, y - 0.12, x + 0.3, y + 0.82))
+
+    def orb(self, x, y, targets, name=None):
+        """A floating orb she must touch: a one-shot event volume that starts the dissolve of `targets` (spikes
+        or gates, given by their boxes) and then goes. It floats, so it reads as something to reach."""
+        oid = len(self.entities) + 1
+        calls = [{"target": {"component": [t.entity, t.dissolver]}, "op": "TriggerEffect"} for t in targets]
+        self.add({"name": name or self._name("Orb"), "tag": "Interact", "layer": "Interact",
+                  "position": [round(x, 3), round(y, 3), 0],
+                  "components": [
+                      {"type": "SpriteRenderer", "fields": {"m_Sprite": {"sprite": "sprites/common.json#death_ball"},
+                                                            "m_Color": ORB_COLOUR, "m_SortingOrder": 14}},
+                      {"type": "BoxCollider2D", "fields": {"m_IsTrigger": True, "m_Size": list(ORB_SIZE)}},
+                      {"type": "FloatingMovement", "fields": {"m_Velocity": 3.0, "m_Magnitude": 0.1}},
+                      {"type": "OnTriggerEvent", "fields": {"m_DestroyAtEnd": True, "m_Event": calls}}]})
+        b = Box("event", x - ORB_SIZE[0] / 2, y - ORB_SIZE[1] / 2 - 0.1, x + ORB_SIZE[0] / 2, y + ORB_SIZE[1] / 2 + 0.1,
+                name=self.entities[oid - 1]["name"])
+        b.targets = list(targets)
+        self.boxes.append(b)
+        return b
+
+    def gate(self, height, x, y):
+        """A wall one unit wide that blocks the way until an orb dissolves it (top to bottom), its collider
+        shrinking with the line; it is no platform, so her touch does not start it."""
+        assert 1 <= height <= 8 and int(height) == height
+        gid = len(self.entities) + 1
+        atlas = f"sprites/level_{self.style}.json"
+        self.add(self._light({"name": self._name("Gate"), "position": [round(x, 3), round(y, 3), 0], "components": [
+            {"type": "SpriteRenderer", "fields": {"m_Sprite": {"sprite": f"{atlas}#wall_plain_{height}"}, "m_SortingOrder": 5,
+                                                  "m_Color": GATE_COLOUR,
+                                                  "m_Material": {"shader": "shaders/dissolve", "floats": {
+                                                      "_DissolveAxis": 1, "_DissolveMaskInvert": -1,
+                                                      "_DissolveMaskOffset": 100.0, "_DissolveNoiseStrength": 0.0,
+                                                      "_Cull": 2, "_ApplyLight": 0}}}},
+            {"type": "BoxCollider2D", "fields": {"m_Size": [1, height], "m_Offset": [0.5, height / 2], "m_Friction": 0}},
+            {"type": "CinematicDissolveEffect", "fields": {
+                "m_dissolveDirection": "top_to_bottom", "m_DissolveSpeed": GATE_SPEED, "m_NoiseStrengths": NOISE_STRENGTH,
+                "m_initialValue": float(height), "m_finalValue": 0.0, "m_AuxFinalValue": -NOISE_STRENGTH * 0.5}}]}))
+        b = Box("wall", x, y, x + 1, y + height, direction="top_to_bottom", speed=GATE_SPEED,
+                name=self.entities[gid - 1]["name"])
+        b.entity, b.dissolver, b.gate = gid, "CinematicDissolveEffect", True
+        self.boxes.append(b)
+        return b
+
+    def lose_ability(self, ability, point):
+        """The stage takes `ability` away: her entity is written without it, and at the start a sphere with its
+        icon rises from her and flies to `point` (where she would have used it)."""
+        self.lost = (LOST_ABILITIES.index(ability), point)
+        self.abilities[ability] = False
+
+    def _lost_entities(self, stage_id):
+        """The sphere's spawner at her start and its target point; answers the start-up call that spawns it."""
+        index, point = self.lost
+        x, feet = self.start
+        spawner = self.add({"name": "Lost ability", "position": [round(x, 3), round(feet + 1.4, 3), 0],
+                            "components": [{"type": "InstantiatePrefabEvent",
+                                            "fields": {"m_PrefabList": ["templates/fx/abilities_sphere.json"]}}]})
+        target = self.add({"name": "Lost ability point", "position": [round(point[0], 3), round(point[1], 3), 0]})
+        fields = self.entities[stage_id - 1]["components"][0]["fields"]
+        fields["m_PosToGo"] = {"entity": target}
+        fields["m_LostPowerIndex"] = index
+        fields["m_InitEvent"].append({"target": {"component": [spawner, "InstantiatePrefabEvent"]},
+                                      "op": "InstantiatePrefab", "arg": 0})
 
     def slowmo(self, x0, x1, y0, y1, enter, exit_, name="Hint"):
         """A tutorial volume: its abilities while she is inside, then `exit_` for the rest of the stage."""

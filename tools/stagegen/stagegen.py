@@ -114,10 +114,11 @@ def finish_document(stage):
     """The stage entity goes right after the heroine (her Start must run first)."""
     ents = stage.entities
     hero = next(i for i, e in enumerate(ents) if e.get("name") == "Ozla")
-    # Built after the layout: move the stage entities (Stage, FallLimit) just behind her.
+    # Built after the layout: move the stage entities (Stage, FallLimit, a lost ability's sphere) just behind her.
+    before = len(ents)
     stage.stage_entity()
-    tail = ents[-2:]
-    del ents[-2:]
+    tail = ents[before:]
+    del ents[before:]
     ents[hero + 1:hero + 1] = tail
     # Ids follow file order; the stage's start-up list points at its own entity.
     remap = {}

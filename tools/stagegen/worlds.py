@@ -2,7 +2,7 @@
 twist / conclude, the gentle interludes and the three extra worlds."""
 from course import Course
 from layouts import (LayoutError, block, feather_on_flat, feather_over_double, feather_over_gap, finish,
-                     finish_with_feather, linear, speed_for, two_tiers)
+                     finish_with_feather, linear, more_of, off_timed, speed_for, two_tiers)
 
 ALL = dict(jump=True, wall_jump=True, double_jump=True, climb=True, duck=True)
 
@@ -12,14 +12,14 @@ def abilities(double_jump, climb, duck, wall_jump=True):
 
 
 def zigzag(c, d, rng, speed, climb=0.0, dissolve=None, wall_speed=None, middle_timed=False, double=True,
-           wall_x=7.6, ledge=None, before_wall=None):
+           wall_x=7.6, ledge=None, before_wall=None, extra=0.0):
     """Up the screen in a Z: along the floor to a climbable wall at the right edge, kick off it onto a long ledge
     back to the left, along it to a second wall, kick off that one onto the top tier and on to the exit.
 
     A jump under a ledge would hit its underside (her jump rises 2.6 and she is 1.1 tall, more than a tier), so
     the only gap of the lower tiers lies at the far left, before the ledge above begins; the feather floats high
     over it."""
-    floor_to_the_wall(c, d, rng, speed, double, wall_x)
+    floor_to_the_wall(c, d, rng, speed, double, wall_x, extra)
     if before_wall:
         before_wall()
     rise1 = round((climb + rng.uniform(1.8, 2.1)) if climb else rng.uniform(2.6, 2.9), 1)
@@ -34,7 +34,7 @@ def zigzag(c, d, rng, speed, climb=0.0, dissolve=None, wall_speed=None, middle_t
     rise2 = round(min(rng.uniform(2.3, 2.6), 2.8 - c.top), 1)
     if rise2 < 2.1:
         raise LayoutError(f"no room above the ledge for the top tier (ledge top {c.top:.1f})")
-    top_tier(c, rng, speed, rise2, dissolve=dissolve, wall_speed=wall_speed)
+    top_tier(c, rng, speed, rise2, dissolve=dissolve, wall_speed=wall_speed, shift=extra)
 
 
 # The view of a vertical stage: 10 units wide, 17.8 tall.
@@ -85,25 +85,34 @@ def tower(c, d, rng, speed, climb=(0.0, 0.0), dissolve=None, wall_speed=None, fa
     c.exit(0.8)
 
 
-def floor_to_the_wall(c, d, rng, speed, double, wall_x=7.6):
+def floor_to_the_wall(c, d, rng, speed, double, wall_x=7.6, extra=0.0):
     """The gap under the feather, then the floor on to the first wall (at the right edge of the view unless
-    `wall_x` says otherwise)."""
+    `wall_x` says otherwise; `extra` units further on a long stage, over gaps and timed slabs on the way, never
+    higher than the floor so the tiers above stay in view, and none under the ledges)."""
     feather_over_gap(c, d, rng, min(speed, 3.0), double=double, least=4)
+    if extra:
+        wall_x += extra
+        band, limit = c.band, c.limit
+        c.band, c.limit = (c.top - 1.0, c.top), wall_x - 10.0
+        more_of(c, ("gap", "timed", "gap", "drop"), d, rng, speed, c.limit)
+        c.band, c.limit = band, limit
+        off_timed(c, rng, speed, wall_x)
     while c.cur.x1 < wall_x:
         c.run_on(max(2, min(8, int(wall_x + 1.0 - c.cur.x1))), speed=min(speed, 3.0))
 
 
-def top_tier(c, rng, speed, rise, dissolve=None, wall_speed=None):
-    """The last kick, off a wall at the left end of the ledge she runs along, onto the top tier and its exit."""
+def top_tier(c, rng, speed, rise, dissolve=None, wall_speed=None, shift=0.0):
+    """The last kick, off a wall at the left end of the ledge she runs along, onto the top tier and its exit
+    (`shift` units further right on a long stage)."""
     clearance = round(rng.uniform(0.9, 1.1), 1)
     landing_x0 = c.cur.x0 + 1 + clearance
-    room_for_gap = 5.4 - 1.5 - landing_x0
+    room_for_gap = 5.4 + shift - 1.5 - landing_x0
     if room_for_gap >= 2:
         c.wall_kick(rise, clearance, min(3, int(room_for_gap)), climb=0.0, dissolve=dissolve, speed=wall_speed)
-        finish(c, rng, speed)
+        finish(c, rng, speed, extra=shift)
     else:
         # No room for a last gap: the exit stands on the top tier itself.
-        length = max(3, min(8, int(8.8 - landing_x0)))
+        length = max(3, min(8, int(8.8 + shift - landing_x0)))
         c.wall_kick(rise, clearance, length, climb=0.0, dissolve=dissolve, speed=wall_speed)
         if c.cur.x1 - 1.0 < landing_x0 + 2.8:
             raise LayoutError("the top tier is too short for the exit")
@@ -164,6 +173,9 @@ def _feather_double_on_last(c, rng):
 # ---- story worlds, interludes and extras ----------------------------------------------------------------------
 
 PHASES = ("introduce", "develop", "twist", "conclude")
+# Story stages that take an ability away (world, design index): their layouts never ask for it.
+LOST = {(5, 2): "double_jump", (6, 1): "double_jump", (8, 1): "double_jump", (11, 3): "double_jump", (13, 4): "climb"}
+LOST_POINT = (6.5, 3.6)   # where the sphere flies: the upper right of the view, away from her way
 
 
 def phase(s, n):
@@ -180,6 +192,14 @@ def story(stage, w, s, n, d, rng, powers):
     sp = speed_for(d, rng)
     p = phase(s, n)
     c.s.notes.append(p)
+    lost = LOST.get((w, s))
+    if lost:
+        # Written into her entity before she is placed; the sphere shows where it went.
+        stage.lose_ability(lost, LOST_POINT)
+        if lost == "double_jump":
+            dj = False
+    # The story grows longer: a late world's stage runs on for screens, the camera following her.
+    extra = round(LONGER.get(w, 0.0) * rng.uniform(0.8, 1.2), 1)
     towers = {5: (3,), 6: (2,), 8: (4,), 9: (3,), 11: (1, 5), 13: (2, 6)}
     if s in towers.get(w, ()):
         # Vertical stages: up a shaft, kick by kick (climbs from the peaks on, columns in the caves).
@@ -210,54 +230,62 @@ def story(stage, w, s, n, d, rng, powers):
         plan = {"introduce": ("linear", pick("double", ("gap", "step"))),
                 "develop": ("linear", pick(("gap", "step"), "double", "drop", ("double", "step"))),
                 "twist": ("tiers", pick("double"), pick("timed", "double")),
-                "conclude": ("linear", pick("timed", "double", ("step", "drop"), "double"))}[p]
+                "conclude": ("linear", pick("ward", "double", ("step", "drop"), "double"))}[p]
     elif w == 5:    # up the peaks: zigzags with kicks, then climbs, then ledges that go behind her
         climb_h = 0.0 if p == "introduce" else round(rng.uniform(0.8, 1.6), 1)
         c.s.notes.append(f"{p}: zigzag, climb {climb_h}")
-        zigzag(c, d, rng, sp, climb=climb_h, middle_timed=p in ("twist", "conclude"), double=dj,
-               wall_x=zig_wall, ledge=zig_ledge)
+        # Without her double jump there is nothing to catch a late kick: no ledge that outruns her.
+        zigzag(c, d, rng, sp, climb=climb_h, middle_timed=p in ("twist", "conclude") and not lost, double=dj,
+               wall_x=zig_wall, ledge=zig_ledge, extra=extra)
         return c, "zigzag"
     elif w == 6:    # the frozen pass: plain walls in the way, between zigzags on fast ledges
         if p in ("develop", "conclude") and s % 2 == 1:
             climb_h = round(rng.uniform(0.8, 1.6), 1)
-            zigzag(c, d, rng, sp, climb=climb_h, middle_timed=True, double=dj, wall_x=zig_wall, ledge=zig_ledge)
+            zigzag(c, d, rng, sp, climb=climb_h, middle_timed=not lost, double=dj, wall_x=zig_wall, ledge=zig_ledge,
+                   extra=extra)
             return c, "zigzag"
-        plan = {"introduce": ("linear", pick("hurdle", ("gap", "double"), "hurdle")),
-                "develop": ("linear", pick("hurdle", ("timed", "double"), "hurdle")),
-                "twist": ("linear", pick("timed", "hurdle", ("double", "drop"), "hurdle")),
-                "conclude": ("linear", pick("hurdle", "double", "hurdle", "timed"))}[p]
+        # Walls that stop her: some to jump, and gates too tall for it that an orb dissolves.
+        plan = {"introduce": ("linear", pick("gate", ("gap", "double"), "hurdle")),
+                "develop": ("linear", pick("gate", ("timed", "double"), "hurdle")),
+                "twist": ("linear", pick("gate", "timed", ("double", "drop"), "hurdle")),
+                "conclude": ("linear", pick("gate", "double", "hurdle", "timed"))}[p]
     elif w == 8:    # under the oaks: low roots to slide under, then spikes with them
         plan = {"introduce": ("linear", pick("tunnel", ("gap", "step"))),
-                "develop": ("linear", pick(("spikes", "tunnel"), ("step", "drop"), ("tunnel", "spikes"))),
-                "twist": ("tiers", pick("tunnel", "timed"), pick("spikes")),
-                "conclude": ("linear", pick("spikes", "tunnel", "double"))}[p]
+                "develop": ("linear", pick(("spikes", "tunnel"), ("step", "drop"), ("tunnel", "ward"))),
+                "twist": ("tiers", pick("tunnel", "timed"), pick(("spikes", "ward"))),
+                "conclude": ("linear", pick("ward", "tunnel", "double"))}[p]
     elif w == 9:    # the hollow: runs of spikes, one after the other
         plan = {"introduce": ("linear", pick("spikerun", ("gap", "double"))),
                 "develop": ("linear", pick(("drop", "step"), "spikerun", ("tunnel", "timed"))),
                 "twist": ("linear", pick("tunnel", "spikerun", ("drop", "timed"))),
-                "conclude": ("linear", pick(("spikes", "hurdle"), "tunnel", "spikerun"))}[p]
+                "conclude": ("linear", pick(("ward", "hurdle"), "tunnel", "spikerun"))}[p]
     elif w in (11, 13):  # caves: columns that dissolve under her hands
         if w == 13 and s % 3 == 1:
-            plan = ("linear", pick(("spikerun", "tunnel", "hurdle"), ("timed", "double"),
-                                   ("spikes", "tunnel", "hurdle"), "timed"))
+            plan = ("linear", pick(("spikerun", "tunnel", "gate"), ("timed", "double") if dj else "timed",
+                                   ("ward", "tunnel", "hurdle"), "timed"))
         elif w == 11 and p == "twist" and s % 2 == 0:
             plan = ("linear", pick("timed", ("double", "spikes"), "timed"))
         else:
             dissolve = "bottom_to_top" if (p in ("introduce", "develop") and w == 11) else rng.choice(["bottom_to_top", "top_to_bottom"])
             climb_h = 0.0 if p == "introduce" else round(rng.uniform(0.6, 1.2), 1)
             zigzag(c, d, rng, sp, climb=climb_h, dissolve=dissolve, wall_speed=2.0 if w == 11 else 3.0,
-                   middle_timed=(p in ("twist", "conclude")), double=dj, wall_x=zig_wall, ledge=zig_ledge)
+                   middle_timed=(p in ("twist", "conclude")) and not lost, double=dj, wall_x=zig_wall, ledge=zig_ledge,
+                   extra=extra)
             return c, "zigzag"
     else:
         plan = ("linear", pick(("gap", "step"), ("gap", "step"), ("gap", "step")))
-    return _lay(c, plan, d, rng, sp, wall_x), plan
+    return _lay(c, plan, d, rng, sp, wall_x, extra), plan
 
 
-def _lay(c, plan, d, rng, speed, wall_x):
+# How far past the first view (units) a one-way or two-tier stage of each story world runs on, about.
+LONGER = {1: 14.0, 3: 20.0, 5: 14.0, 6: 24.0, 8: 34.0, 9: 40.0, 11: 46.0, 13: 52.0}
+
+
+def _lay(c, plan, d, rng, speed, wall_x, extra=0.0):
     if plan[0] == "linear":
-        linear(c, plan[1], d, rng, speed)
+        linear(c, plan[1], d, rng, speed, extra=extra)
     else:
-        two_tiers(c, plan[1], plan[2], d, rng, speed, wall_x=wall_x, anywhere=True)
+        two_tiers(c, plan[1], plan[2], d, rng, speed, wall_x=wall_x, anywhere=True, extra=extra)
     return c
 
 

@@ -106,6 +106,25 @@ def effects():
             ("LosePower", "fx/lose_power.json")]
 
 
+def abilities_sphere():
+    """The sphere of an ability a stage takes away: a glow with the ability's icon and a trail of sparks."""
+    trail = particles("SphereTrail", rate=30, lifetime=0.5, speed=0.3, size=0.14, color=(1, 0.8, 0.45, 1), looping=True,
+                      duration=1.0, sprite="particle_spark", shape="Circle", radius=0.15)["entities"][0]
+    trail.update({"id": 3, "parent": 1})
+    icons = ["gesture_tap", "gesture_tap", "icon_doublejump", "icon_climb", "icon_skid"]
+    return {"entities": [
+        {"id": 1, "name": "AbilitiesSphere", "components": [
+            {"type": "SpriteRenderer", "fields": {"m_Sprite": {"sprite": "sprites/common.json#death_ball"},
+                                                  "m_Color": "#ffd27aff", "m_SortingOrder": 38}},
+            {"type": "AbilitiesSphere", "fields": {
+                "m_PossiblePowersSprites": [{"sprite": f"sprites/ui.json#{n}"} for n in icons],
+                "m_ParticleSystemRenderer": ref(3, "ParticleSystem"),
+                "GoUpDistance": 1.5, "GoUpTime": 0.8, "WaitTime": 0.6, "GoToPointTime": 1.2}}]},
+        {"id": 2, "parent": 1, "name": "Icon", "scale": [0.5, 0.5, 1], "components": [
+            {"type": "SpriteRenderer", "fields": {"m_SortingOrder": 39}}]},
+        trail]}
+
+
 def death_ball():
     trail = particles("BallTrail", rate=40, lifetime=0.6, speed=0.2, size=0.25, color=(1, 0.85, 0.5, 1), looping=True,
                       duration=1.0, sprite="particle_soft", shape="Circle", radius=0.05)["entities"][0]
@@ -182,6 +201,7 @@ def main():
         write(f"walls/wall_plain_{n}.json", wall(n, False))
         write(f"walls/wall_climb_{n}.json", wall(n, True))
     write("traps/spikes.json", trap())
+    write("fx/abilities_sphere.json", abilities_sphere())
     write("stage_managers.json", managers(fx))
 
 

@@ -73,4 +73,6 @@ void BlockPool::Free(void* _block, std::size_t _bytes) noexcept {
     head = new (_block) FreeBlock{head};
 }
 
+void BlockPool::ForgetFreeBlocks() noexcept { t_heads.fill(nullptr); }
+
 }  // namespace engine

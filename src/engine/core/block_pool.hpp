@@ -18,6 +18,9 @@ public:
     static void* Allocate(std::size_t _bytes);
     /// Gives back a block from Allocate with the same `_bytes`.
     static void Free(void* _block, std::size_t _bytes) noexcept;
+    /// Drops this thread's free blocks without giving them back (they stay allocated): in a child of fork they
+    /// are its parent's memory, and handing them out would copy their pages into the child.
+    static void ForgetFreeBlocks() noexcept;
 };
 
 /// A standard allocator over BlockPool (for std::allocate_shared and containers of play-time objects).

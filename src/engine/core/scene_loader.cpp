@@ -128,21 +128,26 @@ void CreateComponents(const json& _r, Entity& _e, std::vector<PendingFields>& _p
 
 }  // namespace
 
-bool SceneLoader::IsDocument(const std::string& _text, std::string* _why) {
-    const json doc = json::parse(_text, nullptr, false);
+bool SceneLoader::IsDocument(const std::string& _text, std::string* _why) { return IsParsedDocument(json::parse(_text, nullptr, false), _why); }
+
+bool SceneLoader::IsParsedDocument(const json& _doc, std::string* _why) {
     const char* why = nullptr;
-    if (doc.is_discarded()) why = "not valid JSON";
-    else if (!doc.is_object() || !doc.contains("entities") || !doc["entities"].is_array()) why = "expected an object with an \"entities\" list";
+    if (_doc.is_discarded()) why = "not valid JSON";
+    else if (!_doc.is_object() || !_doc.contains("entities") || !_doc["entities"].is_array()) why = "expected an object with an \"entities\" list";
     if (why && _why) *_why = why;
     return !why;
 }
 
 std::vector<std::unique_ptr<Entity>> SceneLoader::Build(const std::string& _text, const std::string& _file, TemplateLibrary* _templates,
                                                         int* _errors, std::unordered_map<long long, Entity*>* _ids) {
+    return BuildDocument(json::parse(_text, nullptr, false), _file, _templates, _errors, _ids);
+}
+
+std::vector<std::unique_ptr<Entity>> SceneLoader::BuildDocument(const json& doc, const std::string& _file, TemplateLibrary* _templates,
+                                                                int* _errors, std::unordered_map<long long, Entity*>* _ids) {
     std::vector<std::unique_ptr<Entity>> roots;
     ReadContext ctx;
     ctx.file = _file;
-    const json doc = json::parse(_text, nullptr, false);
     if (doc.is_discarded()) {
         ctx.Error("not valid JSON");
         if (_errors) *_errors = ctx.errors;

@@ -179,22 +179,24 @@ Scene* SceneManager::DoLoad(const Pending& _p) {
         return nullptr;
     }
     // Checked before anything is unloaded: a damaged file must not leave an empty world behind a reported success.
-    if (std::string why; !SceneLoader::IsDocument(*text, &why)) {
+    // Parsed once: the check and the build read the same document.
+    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (std::string why; !SceneLoader::IsParsedDocument(doc, &why)) {
         Log::Error("scene '" + name + "' cannot be loaded: " + file + " is " + (why == "not valid JSON" ? why : "not a scene (" + why + ")"));
         return nullptr;
     }
     if (_p.mode == LoadSceneMode::Single) {
         for (auto& s : std::vector<Scene*>(AllLoaded())) DoUnload(s);
     }
-    return Install(name, _p.buildIndex, *text, file, _p.mode);
+    return Install(name, _p.buildIndex, doc, file, _p.mode);
 }
 
-Scene* SceneManager::Install(const std::string& _name, int _buildIndex, const std::string& _json, const std::string& _file, LoadSceneMode _mode) {
+Scene* SceneManager::Install(const std::string& _name, int _buildIndex, const nlohmann::json& _doc, const std::string& _file, LoadSceneMode _mode) {
     TraceLog::Post(TraceEvent::SceneLoaded, _name);
     auto scene = std::make_unique<Scene>(_name, _buildIndex, m_nextHandle++);
     Scene* raw = scene.get();
     m_scenes.push_back(std::move(scene));
-    auto roots = SceneLoader::Build(_json, _file, &m_engine.templates());
+    auto roots = SceneLoader::BuildDocument(_doc, _file, &m_engine.templates());
     for (auto& r : roots) {
         ObjectLifecycle::SetSceneRecursive(*r, raw, false);
         raw->m_roots.push_back(std::move(r));
@@ -214,7 +216,7 @@ Scene* SceneManager::Install(const std::string& _name, int _buildIndex, const st
 Scene* SceneManager::LoadSceneFromText(const std::string& _name, const std::string& _json, LoadSceneMode _mode, const std::string& _file) {
     if (_mode == LoadSceneMode::Single)
         for (auto& s : std::vector<Scene*>(AllLoaded())) DoUnload(s);
-    return Install(_name, -1, _json, _file, _mode);
+    return Install(_name, -1, nlohmann::json::parse(_json, nullptr, false), _file, _mode);
 }
 
 Scene* SceneManager::CreateScene(const std::string& _name) {

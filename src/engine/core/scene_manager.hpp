@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/scene.hpp"
 
 namespace engine {
@@ -106,7 +108,7 @@ public:
 
 private:
     Scene* DoLoad(const Pending& _p);
-    Scene* Install(const std::string& _name, int _buildIndex, const std::string& _json, const std::string& _file, LoadSceneMode _mode);
+    Scene* Install(const std::string& _name, int _buildIndex, const nlohmann::json& _doc, const std::string& _file, LoadSceneMode _mode);
     std::vector<Scene*> AllLoaded() const;
     void DoUnload(Scene* _scene);
     void RaiseLoaded(Scene& _scene, LoadSceneMode _mode);

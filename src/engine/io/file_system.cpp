@@ -19,6 +19,7 @@
 #endif
 
 #include "engine/core/log.hpp"
+#include "engine/io/memory_folder.hpp"
 
 namespace engine {
 
@@ -76,6 +77,7 @@ std::optional<std::string> FileSystem::UrlToPath(const std::string& _u) {
 
 std::optional<std::string> FileSystem::ReadFile(const std::string& _pathOrUrl) {
     auto path = UrlToPath(_pathOrUrl);
+    if (path && MemoryFolder::Holds(*path)) return MemoryFolder::Read(*path);
     if (!path || IsDirectory(*path)) return std::nullopt;  // a folder opens as an empty stream, which is no file
     std::ifstream in(*path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -86,6 +88,7 @@ std::optional<std::string> FileSystem::ReadFile(const std::string& _pathOrUrl) {
 }
 
 bool FileSystem::WriteFile(const std::string& _path, const std::string& _bytes) {
+    if (MemoryFolder::Holds(_path)) return MemoryFolder::Write(_path, _bytes);
     std::ofstream out(_path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out.write(_bytes.data(), static_cast<std::streamsize>(_bytes.size()));
@@ -94,6 +97,7 @@ bool FileSystem::WriteFile(const std::string& _path, const std::string& _bytes) 
 }
 
 std::string FileSystem::ResolveLinks(const std::string& _path) {
+    if (MemoryFolder::Holds(_path)) return _path;
     fs::path p(_path);
     std::error_code ec;
     // Bounded like the kernel's own limit, so a loop of links ends.
@@ -110,6 +114,7 @@ bool FileSystem::WriteFileAtomic(const std::string& _path, const std::string& _b
         if (_why) *_why = _what + " (" + std::strerror(_err) + ")";
         return false;
     };
+    if (MemoryFolder::Holds(_path)) return MemoryFolder::Write(_path, _bytes, _why);
     const fs::path target(ResolveLinks(_path));
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::error_code ec;
@@ -160,32 +165,49 @@ bool FileSystem::WriteFileAtomic(const std::string& _path, const std::string& _b
 }
 
 bool FileSystem::DeleteFile(const std::string& _path) {
+    if (MemoryFolder::Holds(_path)) return MemoryFolder::Remove(_path);
     std::error_code ec;
     return fs::remove(_path, ec) && !ec;
 }
 
 bool FileSystem::Exists(const std::string& _pathOrUrl) {
     auto p = UrlToPath(_pathOrUrl);
+    if (p && MemoryFolder::Holds(*p)) return MemoryFolder::Exists(*p);
     std::error_code ec;
     return p && fs::exists(*p, ec);
 }
 
 bool FileSystem::IsDirectory(const std::string& _path) {
+    if (MemoryFolder::Holds(_path)) return MemoryFolder::IsDirectory(_path);
     std::error_code ec;
     return fs::is_directory(_path, ec);
 }
 
 bool FileSystem::CreateDirectories(const std::string& _path) {
+    if (MemoryFolder::Holds(_path)) return MemoryFolder::CreateDirectories(_path);
     std::error_code ec;
     fs::create_directories(_path, ec);
     return fs::is_directory(_path, ec);
 }
 
 bool FileSystem::Rename(const std::string& _from, const std::string& _to) {
+    const bool from = MemoryFolder::Holds(_from), to = MemoryFolder::Holds(_to);
+    if (from || to) return from && to && MemoryFolder::Rename(_from, _to);  // no move between memory and disk
     std::error_code ec;
     fs::rename(_from, _to, ec);
     return !ec;
 }
+
+bool FileSystem::AppendFile(const std::string& _path, const std::string& _bytes) {
+    if (MemoryFolder::Holds(_path)) return MemoryFolder::Append(_path, _bytes);
+    std::ofstream out(_path, std::ios::binary | std::ios::app);
+    if (!out) return false;
+    out.write(_bytes.data(), static_cast<std::streamsize>(_bytes.size()));
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+void FileSystem::KeepInMemory(const std::string& _folder) { MemoryFolder::Use(_folder); }
 
 std::string FileSystem::ExecutableDirectory() {
     std::error_code ec;

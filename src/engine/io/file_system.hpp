@@ -35,6 +35,13 @@ public:
     /// Creates the folder and its parents; true when it exists afterwards.
     static bool CreateDirectories(const std::string& _path);
     static bool Rename(const std::string& _from, const std::string& _to);
+    /// Adds to the end of the file (creating it); false on failure.
+    static bool AppendFile(const std::string& _path, const std::string& _bytes);
+
+    /// From now on the files under `_folder` (an absolute path; empty: none) live in this process's memory: written,
+    /// read, renamed and removed there, never on disk, with the answers of a real folder that started empty. For a
+    /// process whose files nobody reads after it (the bot's runs); call it before other threads use files.
+    static void KeepInMemory(const std::string& _folder);
 
     /// Folder of the running executable.
     static std::string ExecutableDirectory();

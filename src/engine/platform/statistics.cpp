@@ -1,11 +1,11 @@
 #include "engine/platform/statistics.hpp"
 
 #include <chrono>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/io/file_system.hpp"
 
 namespace engine {
 
@@ -16,13 +16,11 @@ bool JsonLinesStatistics::CustomEvent(const std::string& _name, const std::map<s
     for (const auto& [k, v] : _parameters) std::visit([&, key = k](const auto& _x) { params[key] = _x; }, v);
     const auto now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     nlohmann::json line = {{"event", _name}, {"time", now}, {"parameters", params}};
-    std::ofstream out(m_path, std::ios::app);
-    if (!out) {
+    if (!FileSystem::AppendFile(m_path, line.dump() + '\n')) {
         Log::Warning("statistics: cannot append to " + m_path);
         return false;
     }
-    out << line.dump() << '\n';
-    return static_cast<bool>(out);
+    return true;
 }
 
 namespace {

@@ -69,13 +69,21 @@ glm::mat4 Camera::projectionMatrix() const {
 
 glm::mat4 Camera::viewProjection() const { return projectionMatrix() * viewMatrix(); }
 
-glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& _screen) const {
-    const glm::vec4 r = pixelRect();
-    const float nx = r.z > 0.f ? (_screen.x - r.x) / r.z * 2.f - 1.f : 0.f;
-    const float ny = r.w > 0.f ? (_screen.y - r.y) / r.w * 2.f - 1.f : 0.f;
-    const glm::mat4 inv = glm::inverse(viewProjection());
-    glm::vec4 w = inv * glm::vec4(nx, ny, 0.f, 1.f);
+namespace {
+
+// A screen point on the near plane through the inverse of the view-projection, in the viewport `_r` (pixels).
+glm::vec2 Unproject(const glm::mat4& _inverse, const glm::vec4& _r, float _x, float _y) {
+    const float nx = _r.z > 0.f ? (_x - _r.x) / _r.z * 2.f - 1.f : 0.f;
+    const float ny = _r.w > 0.f ? (_y - _r.y) / _r.w * 2.f - 1.f : 0.f;
+    glm::vec4 w = _inverse * glm::vec4(nx, ny, 0.f, 1.f);
     w /= w.w;
+    return {w.x, w.y};
+}
+
+}  // namespace
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& _screen) const {
+    const glm::vec2 w = Unproject(glm::inverse(viewProjection()), pixelRect(), _screen.x, _screen.y);
     return {w.x, w.y, transform().position().z + _screen.z};
 }
 
@@ -87,14 +95,16 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& _world) const {
 }
 
 void Camera::WorldRect(glm::vec2& _min, glm::vec2& _max) const {
-    const glm::vec3 corners[4] = {ScreenToWorldPoint({pixelRect().x, pixelRect().y, 0.f}),
-                                  ScreenToWorldPoint({pixelRect().x + pixelRect().z, pixelRect().y, 0.f}),
-                                  ScreenToWorldPoint({pixelRect().x, pixelRect().y + pixelRect().w, 0.f}),
-                                  ScreenToWorldPoint({pixelRect().x + pixelRect().z, pixelRect().y + pixelRect().w, 0.f})};
-    _min = _max = glm::vec2(corners[0]);
+    // The four corners as ScreenToWorldPoint finds them, through one inverse instead of four (game logic asks
+    // for this every frame).
+    const glm::vec4 r = pixelRect();
+    const glm::mat4 inverse = glm::inverse(viewProjection());
+    const glm::vec2 corners[4] = {Unproject(inverse, r, r.x, r.y), Unproject(inverse, r, r.x + r.z, r.y), Unproject(inverse, r, r.x, r.y + r.w),
+                                  Unproject(inverse, r, r.x + r.z, r.y + r.w)};
+    _min = _max = corners[0];
     for (const auto& c : corners) {
-        _min = glm::min(_min, glm::vec2(c));
-        _max = glm::max(_max, glm::vec2(c));
+        _min = glm::min(_min, c);
+        _max = glm::max(_max, c);
     }
 }
 

@@ -170,6 +170,8 @@ const SpriteInfo& SpriteLibrary::Resolve(const SpriteRef& _ref) {
     return info;
 }
 
+bool SpriteLibrary::Preload(const std::string& _atlasAsset) { return LoadAtlas(AssetPath(_atlasAsset)).ok; }
+
 namespace {
 unsigned g_libraryGeneration = 1;
 }

@@ -40,6 +40,9 @@ class SpriteLibrary {
 public:
     /// Never fails: an unresolvable ref answers a 1×1-unit placeholder and logs once per ref.
     static const SpriteInfo& Resolve(const SpriteRef& _ref);
+    /// Reads an atlas's metadata into the cache ahead of its first use (a process that forks others, so they
+    /// find it read). False when it cannot be read (logged, as its first use would).
+    static bool Preload(const std::string& _atlasAsset);
     /// An asset path made absolute against the current engine's asset folder.
     static std::string AssetPath(const std::string& _relative);
     /// Forgets every cached atlas and sprite (tests that rewrite assets).

@@ -40,7 +40,8 @@ void Place(RectTransform& _rt, const RectTransform& _parent) {
     const UiRect r{-_rt.pivot().x * size.x, -_rt.pivot().y * size.y, size.x, size.y};
     glm::vec3 ls = _rt.transform().localScale();
     if (!std::isfinite(ls.x) || !std::isfinite(ls.y)) ls = glm::vec3(1.f);
-    _rt.SetComputed(r, _parent.LocalToScreen(pivotPt), _parent.screenScale() * glm::vec2(ls.x, ls.y), _parent.canvas());
+    _rt.SetComputed(r, _parent.LocalToScreen(pivotPt), _parent.screenScale() * glm::vec2(ls.x, ls.y) * _rt.layoutScale(), _parent.canvas(),
+                    _parent.layoutScaleInCanvas() * _rt.layoutScale());
 }
 
 void LayoutNode(Entity& _e, RectTransform& _parent) {
@@ -192,12 +193,39 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
+void Canvas::SetScreenArea(glm::vec4 _viewport) {
+    const bool finite = std::isfinite(_viewport.x) && std::isfinite(_viewport.y) && std::isfinite(_viewport.z) && std::isfinite(_viewport.w);
+    if (!finite || _viewport.z <= 0.f || _viewport.w <= 0.f) {
+        Log::Warning("canvas '" + entity().name() + "': a screen area of no size; it covers the whole screen");
+        ClearScreenArea();
+        return;
+    }
+    if (m_hasArea && m_area == _viewport) return;
+    m_area = _viewport;
+    m_hasArea = true;
+    UiSystem::MarkLayoutDirty();
+}
+
+void Canvas::ClearScreenArea() {
+    if (!m_hasArea) return;
+    m_hasArea = false;
+    m_area = {0.f, 0.f, 1.f, 1.f};
+    UiSystem::MarkLayoutDirty();
+}
+
+glm::vec4 Canvas::screenArea() const {
+    const glm::vec2 screen(float(std::max(1, Screen::width())), float(std::max(1, Screen::height())));
+    if (!m_hasArea) return {0.f, 0.f, screen.x, screen.y};
+    return {m_area.x * screen.x, m_area.y * screen.y, std::max(1.f, m_area.z * screen.x), std::max(1.f, m_area.w * screen.y)};
+}
+
 void Canvas::EnsureLayout(bool _scanTransforms) {
     if (m_inLayout || !isActiveAndEnabled()) return;
     const glm::ivec2 screen(std::max(1, Screen::width()), std::max(1, Screen::height()));
+    const glm::vec4 area = screenArea();
     const auto* scaler = GetComponent<CanvasScaler>();
-    const float scale = scaler && scaler->isActiveAndEnabled() ? scaler->ComputeScale(glm::vec2(screen)) : 1.f;
-    bool stale = m_generation != UiSystem::layoutGeneration() || screen != m_screen || scale != m_scaleFactor;
+    const float scale = scaler && scaler->isActiveAndEnabled() ? scaler->ComputeScale({area.z, area.w}) : 1.f;
+    bool stale = m_generation != UiSystem::layoutGeneration() || screen != m_screen || area != m_areaPx || scale != m_scaleFactor;
     if (!stale && _scanTransforms) stale = TransformsMoved(entity());
     if (stale) ForceLayout();
 }
@@ -210,14 +238,17 @@ void Canvas::ForceLayout() {
     const bool outer = !UiSystem::inLayout();
     UiSystem::SetInLayout(true);
     m_screen = glm::ivec2(std::max(1, Screen::width()), std::max(1, Screen::height()));
+    m_areaPx = screenArea();
+    const glm::vec2 areaSize(m_areaPx.z, m_areaPx.w);
     const auto* scaler = GetComponent<CanvasScaler>();
-    m_scaleFactor = scaler && scaler->isActiveAndEnabled() ? scaler->ComputeScale(glm::vec2(m_screen)) : 1.f;
+    m_scaleFactor = scaler && scaler->isActiveAndEnabled() ? scaler->ComputeScale(areaSize) : 1.f;
     if (!(m_scaleFactor > 0.f) || !std::isfinite(m_scaleFactor)) m_scaleFactor = 1.f;
-    m_size = glm::vec2(m_screen) / m_scaleFactor;
-    // The root covers the screen whatever its data says.
+    m_size = areaSize / m_scaleFactor;
+    // The root covers its area (the screen unless told otherwise) whatever its data says.
     root->SetDriven({0.f, 0.f}, {0.f, 0.f}, m_size * 0.5f, m_size);
     root->SetPivot({0.5f, 0.5f});
-    root->SetComputed({-m_size.x * 0.5f, -m_size.y * 0.5f, m_size.x, m_size.y}, glm::vec2(m_screen) * 0.5f, glm::vec2(m_scaleFactor), this);
+    root->SetComputed({-m_size.x * 0.5f, -m_size.y * 0.5f, m_size.x, m_size.y}, glm::vec2(m_areaPx.x, m_areaPx.y) + areaSize * 0.5f,
+                      glm::vec2(m_scaleFactor), this);
     root->SetSeenVersion(transform().version());
     if (auto* g = GetComponent<LayoutGroup>(); g && g->isActiveAndEnabled()) g->Arrange(*root);
     const Transform& t = transform();

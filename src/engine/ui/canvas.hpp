@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/behaviour.hpp"
 
@@ -22,10 +23,18 @@ public:
     RenderMode renderMode() const { return m_RenderMode; }
     /// Screen pixels per canvas unit (from the CanvasScaler, 1 without one); valid after layout.
     float scaleFactor() const { return m_scaleFactor; }
-    /// The canvas size in its own units (screen size divided by the scale factor); valid after layout.
+    /// The canvas size in its own units (its screen area divided by the scale factor); valid after layout.
     glm::vec2 size() const { return m_size; }
     /// True when no ancestor carries a canvas.
     bool isRootCanvas() const;
+    /// Lays the canvas over a part of the screen (normalised x, y, width, height from the lower left, as a
+    /// camera's viewport) instead of all of it; the scaler measures that part. Follows screen resizes.
+    void SetScreenArea(glm::vec4 _viewport);
+    /// Back to the whole screen.
+    void ClearScreenArea();
+    bool hasScreenArea() const { return m_hasArea; }
+    /// The part of the screen the root covers, in pixels (x, y of the lower-left corner, width, height).
+    glm::vec4 screenArea() const;
 
     /// Lays the tree out when stale (changed data, screen size or scale, moved transforms when `_scanTransforms`).
     void EnsureLayout(bool _scanTransforms);
@@ -52,6 +61,9 @@ private:
     float m_scaleFactor = 1.f;
     glm::vec2 m_size{0.f};
     glm::ivec2 m_screen{0};
+    glm::vec4 m_area{0.f, 0.f, 1.f, 1.f};
+    glm::vec4 m_areaPx{0.f};
+    bool m_hasArea = false;
     std::uint64_t m_generation = 0;
     std::uint64_t m_layoutPasses = 0;
     bool m_inLayout = false;

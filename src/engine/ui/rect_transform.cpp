@@ -36,6 +36,11 @@ void RectTransform::SetSizeDelta(glm::vec2 _v) {
     if (Changed(m_SizeDelta, _v)) m_SizeDelta = _v, UiSystem::MarkLayoutDirty();
 }
 
+void RectTransform::SetLayoutScale(float _s) {
+    if (!std::isfinite(_s) || _s <= 0.f) _s = 1.f;
+    if (_s != m_layoutScale) m_layoutScale = _s, UiSystem::MarkLayoutDirty();
+}
+
 glm::vec2 RectTransform::offsetMin() const { return m_AnchoredPosition - m_SizeDelta * m_Pivot; }
 glm::vec2 RectTransform::offsetMax() const { return m_AnchoredPosition + m_SizeDelta * (glm::vec2(1.f) - m_Pivot); }
 
@@ -111,8 +116,9 @@ Canvas* RectTransform::canvas() const {
     return m_canvas.get();
 }
 
-void RectTransform::SetComputed(const UiRect& _rect, glm::vec2 _offset, glm::vec2 _scale, Canvas* _canvas) {
+void RectTransform::SetComputed(const UiRect& _rect, glm::vec2 _offset, glm::vec2 _scale, Canvas* _canvas, float _layoutChain) {
     m_rect = _rect;
+    m_layoutChain = _layoutChain;
     m_worldOffset = _offset;
     m_worldScale = _scale;
     if (m_canvas.get() != _canvas) m_canvas = _canvas;

@@ -68,6 +68,13 @@ public:
     void SetOffsetMax(glm::vec2 _v);
     /// Sets the size along `_axis` (0 x, 1 y) keeping the anchors.
     void SetSizeWithCurrentAnchors(int _axis, float _size);
+    /// A uniform scale the layout applies about the pivot on top of the transform's local scale, so an element
+    /// can be fitted into a smaller parent while animations keep driving its local scale. 1 by default.
+    float layoutScale() const { return m_layoutScale; }
+    void SetLayoutScale(float _s);
+    /// The layout scales of this element and its ancestors multiplied, from the last layout (texts rasterise
+    /// at their canvas scale times this, so a fitted label stays sharp).
+    float layoutScaleInCanvas() const { return m_layoutChain; }
 
     /// This element's rectangle in its own units, pivot at the origin (x, y are the lower-left corner).
     UiRect rect() const;
@@ -97,7 +104,7 @@ public:
 
     // ---- Layout pass (ui folder) ----
     /// Writes the computed placement; layout only.
-    void SetComputed(const UiRect& _rect, glm::vec2 _offset, glm::vec2 _scale, Canvas* _canvas);
+    void SetComputed(const UiRect& _rect, glm::vec2 _offset, glm::vec2 _scale, Canvas* _canvas, float _layoutChain = 1.f);
     /// Sets placement values without marking layouts stale; for layout controllers during the pass.
     void SetDriven(glm::vec2 _anchorMin, glm::vec2 _anchorMax, glm::vec2 _anchoredPosition, glm::vec2 _sizeDelta);
     void SetDrivenSizeDelta(glm::vec2 _v) { m_SizeDelta = _v; }
@@ -124,6 +131,8 @@ private:
     glm::vec2 m_worldScale{1.f};
     Ref<Canvas> m_canvas;
     std::uint32_t m_seenVersion = 0;
+    float m_layoutScale = 1.f;
+    float m_layoutChain = 1.f;
     mutable UiComponents m_components;
     mutable std::uint64_t m_componentsGeneration = 0;
 };

@@ -155,7 +155,7 @@ glm::ivec2 Text::MeasurePx(int _pixelSize, int _wrapPx) const {
 float Text::PixelScale() const {
     const RectTransform* rt = rectTransform();
     const Canvas* c = rt ? rt->canvas() : nullptr;
-    return c ? c->scaleFactor() : 1.f;
+    return (c ? c->scaleFactor() : 1.f) * (rt ? rt->layoutScaleInCanvas() : 1.f);
 }
 
 float Text::preferredWidth() const {
@@ -209,7 +209,7 @@ void Text::BuildQuads(std::vector<UiQuad>& _out, const UiDrawContext& _ctx) {
     if (!rt || m_Text.empty()) return;
     const UiRect r = rt->rect();
     if (!(r.width >= 0.f) || !(r.height >= 0.f)) return;
-    const float scale = _ctx.pixelScale > 0.f ? _ctx.pixelScale : 1.f;
+    const float scale = (_ctx.pixelScale > 0.f ? _ctx.pixelScale : 1.f) * rt->layoutScaleInCanvas();
     const int pixelSize = m_BestFit ? FitSize(scale, r.width, r.height) : std::max(1, static_cast<int>(std::lround(m_FontSize * scale)));
     const int wrapPx = m_HorizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, static_cast<int>(std::floor(r.width * scale))) : 0;
     const bool rich = UsesRich();

@@ -8,6 +8,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/render/sprite_library.hpp"
 #include "game/effects/effect_pool.hpp"
 #include "game/progress/level_properties.hpp"
@@ -24,20 +25,35 @@ std::string TextureAssetOf(const engine::SpriteRef& _sprite) {
     return full.empty() ? _sprite.asset : full;
 }
 
+bool IsPoolCopy(const engine::Entity& _entity) {
+    if (!EffectPool::sharedInstance) return false;
+    for (const auto& [name, copy] : EffectPool::sharedInstance->m_Pool)
+        if (copy.get() == &_entity) return true;
+    return false;
+}
+
 }  // namespace
 
 void AbilitiesSphere::OnEnable() {
     const int index = LevelProperties::lostPowerIndex;
     if (index >= 0 && index < static_cast<int>(m_PossiblePowersSprites.size())) {
-        const std::string texture = TextureAssetOf(m_PossiblePowersSprites[static_cast<std::size_t>(index)]);
-        // Our particle systems have no separate trail renderer; every system of the sphere shows the icon.
-        for (engine::ParticleSystem* ps : entity().GetComponentsInChildren<engine::ParticleSystem>(true))
-            ps->m_Material.SetTexture("_MainTex", texture);
-        if (engine::ParticleSystem* own = m_ParticleSystemRenderer.get()) own->m_Material.SetTexture("_MainTex", texture);
+        const engine::SpriteRef& icon = m_PossiblePowersSprites[static_cast<std::size_t>(index)];
+        // A sprite of a child shows the icon; particles take it only as a whole texture, since an atlas region
+        // would put the whole atlas page on every particle.
+        for (engine::SpriteRenderer* sr : entity().GetComponentsInChildren<engine::SpriteRenderer>(true))
+            if (&sr->entity() != &entity()) sr->SetSprite(icon);
+        if (icon.region.empty()) {
+            const std::string texture = TextureAssetOf(icon);
+            // Our particle systems have no separate trail renderer; every system of the sphere shows the icon.
+            for (engine::ParticleSystem* ps : entity().GetComponentsInChildren<engine::ParticleSystem>(true))
+                ps->m_Material.SetTexture("_MainTex", texture);
+            if (engine::ParticleSystem* own = m_ParticleSystemRenderer.get()) own->m_Material.SetTexture("_MainTex", texture);
+        }
     } else {
         engine::Log::Error("AbilitiesSphere on '" + name() + "': no icon for lost ability " + std::to_string(index));
     }
-    if (auto* ps = entity().GetComponentInChildren<engine::ParticleSystem>()) ps->Play(true);
+    // Children are switched on after this entity's own OnEnable, so inactive ones are looked at too.
+    if (auto* ps = entity().GetComponentInChildren<engine::ParticleSystem>(true)) ps->Play(true);
     StartRoutine(Fly());
 }
 
@@ -58,7 +74,10 @@ engine::Routine AbilitiesSphere::Fly() {
         co_await engine::NextFrame{};
     }
     t.SetPosition(to);
-    EffectPool::DestroyPoolObject(&entity());
+    // A copy the pool handed out goes back to it; one a stage made itself stays in its scene, switched off,
+    // since the pool's entity outlives the stage and would keep a copy per run.
+    if (IsPoolCopy(entity())) EffectPool::DestroyPoolObject(&entity());
+    else entity().SetActive(false);
 }
 
 }  // namespace ozla

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +69,64 @@ TEST(FileSystemTest, AtomicWritesGoThroughLinksKeepToTheirOwnTemporaryAndSayWhyT
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
     EXPECT_EQ(entries, 8u) << "no temporary is left behind";
+}
+
+// A folder kept in memory answers every call as a real folder that started empty does, and nothing of it
+// reaches the disk.
+TEST(FileSystemTest, AFolderKeptInMemoryAnswersAsARealOneAndNeverReachesTheDisk) {
+    ozla_test::TempDir disk;
+    const std::string memory = disk.File("in-memory");
+    auto script = [](const std::string& _root) {
+        const auto at = [&](const char* _p) { return _root + "/" + _p; };
+        const auto read = [](const std::optional<std::string>& _t) { return _t ? "[" + *_t + "]" : std::string("none"); };
+        std::vector<std::string> answers;
+        const auto say = [&](bool _b) { answers.push_back(_b ? "true" : "false"); };
+        say(FileSystem::IsDirectory(_root));
+        say(FileSystem::Exists(at("a")));
+        say(FileSystem::WriteFile(at("a/x"), "no folder yet"));
+        say(FileSystem::CreateDirectories(at("a/b")));
+        say(FileSystem::IsDirectory(at("a")));
+        say(FileSystem::WriteFile(at("a/x"), "one"));
+        say(FileSystem::WriteFileAtomic(at("a/x"), "two"));
+        answers.push_back(read(FileSystem::ReadFile(at("a/x"))));
+        answers.push_back(read(FileSystem::ReadFile("file://" + at("a/x"))));
+        answers.push_back(read(FileSystem::ReadFile(at("a/b"))));  // a folder is no file
+        answers.push_back(read(FileSystem::ReadFile(at("a/none"))));
+        say(FileSystem::WriteFileAtomic(at("a/b"), "folder in the way"));
+        say(FileSystem::WriteFileAtomic(at("a/missing/x"), "no folder"));
+        say(FileSystem::CreateDirectories(at("a/x/c")));  // a file is in the way
+        say(FileSystem::AppendFile(at("a/log"), "1\n"));
+        say(FileSystem::AppendFile(at("a/log"), "2\n"));
+        answers.push_back(read(FileSystem::ReadFile(at("a/log"))));
+        say(FileSystem::Rename(at("a/x"), at("a/b")));  // onto a folder
+        say(FileSystem::Rename(at("a/x"), at("a/log")));  // onto a file: replaces it
+        answers.push_back(read(FileSystem::ReadFile(at("a/log"))));
+        say(FileSystem::Exists(at("a/x")));
+        say(FileSystem::WriteFile(at("a/b/y"), "inside"));
+        say(FileSystem::DeleteFile(at("a/b")));  // not empty
+        say(FileSystem::Rename(at("a/b"), at("c")));  // a folder with what it holds
+        answers.push_back(read(FileSystem::ReadFile(at("c/y"))));
+        say(FileSystem::Exists(at("a/b/y")));
+        say(FileSystem::DeleteFile(at("c/y")));
+        say(FileSystem::DeleteFile(at("c")));
+        say(FileSystem::DeleteFile(at("c")));
+        say(FileSystem::Exists(at("c")));
+        return answers;
+    };
+    const std::vector<std::string> real = script(disk.path());
+    FileSystem::KeepInMemory(memory);
+    const std::vector<std::string> kept = script(memory);
+    FileSystem::KeepInMemory("");
+    EXPECT_EQ(kept, real);
+    EXPECT_FALSE(std::filesystem::exists(memory)) << "the kept folder reached the disk";
+    EXPECT_FALSE(FileSystem::Exists(memory + "/a/log")) << "ending it forgets its files";
+
+    // The statistics sink writes through it too.
+    FileSystem::KeepInMemory(memory);
+    EXPECT_TRUE(JsonLinesStatistics(memory + "/stats.jsonl").CustomEvent("Exit", {}));
+    EXPECT_NE(FileSystem::ReadFile(memory + "/stats.jsonl").value_or("").find("\"Exit\""), std::string::npos);
+    FileSystem::KeepInMemory("");
+    EXPECT_FALSE(std::filesystem::exists(memory));
 }
 
 TEST(FileSystemTest, AssetPathsAreUnderTheAssetFolder) {

@@ -103,6 +103,45 @@ TEST_F(LayoutTest, CanvasSizeFollowsTheMatchedSide) {
     EXPECT_NEAR(c->scaleFactor(), 2.f / 3.f, 1e-4f) << "a screen change re-lays out";
 }
 
+// A canvas laid over a column of the screen: the scaler measures the column, corners and hit tests follow it,
+// and a resize keeps the same part of the screen.
+TEST_F(LayoutTest, ACanvasOverPartOfTheScreenLaysOutInThatPart) {
+    engine::Screen::SetSize(1920, 1080);
+    Entity* canvas = MakeCanvas(1.f);
+    canvas->GetComponent<CanvasScaler>()->SetReferenceResolution({1080.f, 1920.f});
+    Canvas* c = canvas->GetComponent<Canvas>();
+    const float columnW = 1080.f * 9.f / 16.f;
+    c->SetScreenArea({(1.f - columnW / 1920.f) * 0.5f, 0.f, columnW / 1920.f, 1.f});
+    Entity* corner = MakeUi("top right", canvas, {{1, 1}, {1, 1}, {1, 1}, {-20, -20}, {100, 100}});
+    Entity* middle = MakeUi("middle", canvas, {});
+    const float s = 1080.f / 1920.f, left = (1920.f - columnW) * 0.5f;
+    c->ForceLayout();
+    EXPECT_NEAR(c->scaleFactor(), s, 1e-4f);
+    EXPECT_NEAR(c->size().x, 1080.f, 0.05f);
+    EXPECT_NEAR(c->size().y, 1920.f, 0.05f);
+    ExpectRect(RectTransform::Of(*canvas)->screenRect(), {left, 0, columnW, 1080}, "the root covers the column");
+    ExpectRect(corner->GetComponent<RectTransform>()->screenRect(), {left + columnW - 120 * s, 1080 - 120 * s, 100 * s, 100 * s},
+               "a corner of the column, not of the screen");
+    middle->GetComponent<RectTransform>()->SetLayoutScale(0.5f);
+    ExpectRect(middle->GetComponent<RectTransform>()->screenRect(), {960 - 25 * s, 540 - 25 * s, 50 * s, 50 * s},
+               "the layout scale shrinks about the pivot");
+    middle->transform().SetLocalScale({2.f, 2.f, 1.f});
+    c->ForceLayout();
+    ExpectRect(middle->GetComponent<RectTransform>()->screenRect(), {960 - 50 * s, 540 - 50 * s, 100 * s, 100 * s},
+               "on top of the transform's own scale");
+    engine::Screen::SetSize(1080, 1920);
+    c->EnsureLayout(false);
+    ExpectRect(RectTransform::Of(*canvas)->screenRect(), {1080 * (1.f - columnW / 1920.f) * 0.5f, 0, 1080 * columnW / 1920.f, 1920},
+               "the same part of a resized screen");
+    c->ClearScreenArea();
+    c->EnsureLayout(false);
+    ExpectRect(RectTransform::Of(*canvas)->screenRect(), {0, 0, 1080, 1920}, "the whole screen again");
+    const LogCapture log;
+    c->SetScreenArea({0.f, 0.f, 0.f, std::numeric_limits<float>::quiet_NaN()});
+    EXPECT_FALSE(c->hasScreenArea()) << "an area of no size is refused";
+    EXPECT_TRUE(log.Contains("screen area of no size"));
+}
+
 TEST_F(LayoutTest, StaticMenusAreNotLaidOutAgain) {
     Entity* canvas = MakeCanvas();
     Entity* panel = MakeUi("panel", canvas, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});

@@ -10,6 +10,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/render_types.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "game/effects/effect_pool.hpp"
 #include "game/effects/touch_particles.hpp"
 #include "game/game_types.hpp"
@@ -72,6 +73,33 @@ TEST_F(PooledPropsTest, AbilitySphereRisesWaitsFliesToTheTargetAndGoesBack) {
     EXPECT_FALSE(sphere->activeSelf());
     EXPECT_NEAR(sphere->transform().position().x, 4.f, 1e-4f);
     EXPECT_EQ(sphere->transform().parent(), &EffectPool::sharedInstance->transform());
+}
+
+// A stage may make its sphere itself (a copy under a spawner of its own): its icon is an atlas region, shown on
+// the sphere's child sprite and kept off the particles, and at the end it stays in the stage, switched off,
+// instead of joining the pool that outlives the stage.
+TEST_F(PooledPropsTest, AStageMadeSphereShowsItsAtlasIconAndStaysInItsScene) {
+    const Entity* tpl = m_engine->templates().AddFromText("templates/fx/stage_sphere.json", R"({"entities": [
+      {"id": 1, "name": "Sphere", "components": [
+        {"type": "AbilitiesSphere", "fields": {"m_PossiblePowersSprites": [{"sprite": "sprites/ui.json#icon_jump"},
+          {"sprite": "sprites/ui.json#icon_climb"}], "GoUpDistance": 1, "GoUpTime": 0.25, "WaitTime": 0.1, "GoToPointTime": 0.25}}]},
+      {"id": 2, "parent": 1, "name": "Icon", "components": [{"type": "SpriteRenderer"}]},
+      {"id": 3, "parent": 1, "name": "Trail", "components": [{"type": "ParticleSystem", "fields": {"m_PlayOnAwake": false}}]}]})");
+    LevelProperties::lostPowerIndex = 1;
+    LevelProperties::sharedPointToGo = glm::vec3(3.f, 2.f, 0.f);
+    Entity* spawner = m_engine->CreateEntity("Lost ability");
+    Entity* sphere = m_engine->Instantiate(*tpl, &spawner->transform(), false);
+    sphere->SetActive(true);  // as the stage's spawner does
+    Entity* icon = &sphere->transform().GetChild(0).entity();
+    EXPECT_EQ(icon->GetComponent<SpriteRenderer>()->sprite().ToString(), "sprites/ui.json#icon_climb");
+    auto* trail = sphere->transform().GetChild(1).entity().GetComponent<ParticleSystem>();
+    EXPECT_EQ(trail->m_Material.GetTexture("_MainTex"), "");
+    EXPECT_TRUE(trail->isPlaying());
+
+    m_engine->RunFrames(60);
+    EXPECT_FALSE(sphere->activeSelf());
+    EXPECT_NEAR(sphere->transform().position().x, 3.f, 1e-4f);
+    EXPECT_EQ(sphere->transform().parent(), &spawner->transform());
 }
 
 TEST_F(PooledPropsTest, FingerParticlesFollowTheTouchAndStopOnlyWhenItEnds) {

@@ -170,9 +170,18 @@ class BlockCensus(unittest.TestCase):
                  ent("platforms/platform_right_to_left_3", -6.0, 0.3),
                  ent("platforms/platform_top_to_bottom_4", -8.0, -3.5),
                  ent("traps/spikes", 0.0, -3.5)]
+        stage += [{"name": "Orb 1", "position": [0, -1, 0], "components": [
+                      {"type": "FloatingMovement"},
+                      {"type": "OnTriggerEvent", "fields": {"m_Event": [
+                          {"target": {"component": [10, "TrapsDissolveEffect"]}, "op": "TriggerEffect"},
+                          {"target": {"component": [12, "CinematicDissolveEffect"]}, "op": "TriggerEffect"}]}}]},
+                  {"name": "Feather", "position": [0, 0, 0], "components": [{"type": "FloatingMovement"},
+                                                                            {"type": "RecolectablePluma"}]},
+                  {"name": "Stage", "components": [{"type": "LevelProperties", "fields": {"m_PosToGo": {"entity": 1}}}]}]
         n = census.count(stage)
         want = {"two tiers": 0, "zigzag": 1, "platforms": 4, "against her": 1, "kick walls": 2, "walls to jump": 1,
-                "tunnels": 1, "spikes": 1, "sinking pillars": 1, "rising pillars": 0}
+                "tunnels": 1, "spikes": 1, "sinking pillars": 1, "rising pillars": 0, "floating orbs": 1,
+                "spikes on request": 1, "gates": 1, "lost ability": 1}
         self.assertEqual({k: n[k] for k in want}, want)
 
     def test_the_table_in_the_level_design_notes_is_current(self):
@@ -275,6 +284,67 @@ class Model(unittest.TestCase):
                 r = Run(st, inputs, max_frames=600)
                 res = r.play(until=lambda run: run.h.grounded and run.h.x > -2.8 + gap)
                 self.assertEqual(res == "cond", lands, res)
+
+
+class Orbs(unittest.TestCase):
+    """An orb's one-shot event dissolves what it names: with the jump into it she gets by, without it the spikes
+    kill her or the gate stops her; the scene's event names what the model dissolves."""
+
+    def course(self, kind):
+        from course import Course
+        st = Stage("T", "forest", dict(jump=True, wall_jump=True, double_jump=False, climb=True, duck=True))
+        c = Course(st)
+        c.first(5)
+        c.jump(1.4, 0.0, 8, speed=3.0)
+        (c.ward if kind == "ward" else c.gate)(3.0)
+        c.run_on(8)
+        return st, c
+
+    def test_the_orb_clears_the_way_only_when_touched(self):
+        from planner import solve
+        # Stopped at the gate, she stands until the floor under her has dissolved.
+        for kind, untouched in (("ward", "trap"), ("gate", "fell")):
+            with self.subTest(kind):
+                st, c = self.course(kind)
+                ok, inputs, _w, why = solve(st, c.moves, 6)
+                self.assertTrue(ok, why)
+                passed = lambda r: r.h.grounded and r.h.x > c.cur.x0 + 1.0
+                self.assertEqual(Run(st, inputs, max_frames=900).play(until=passed), "cond")
+                # The same run without the jump into the orb.
+                self.assertEqual(Run(st, inputs[:-1], max_frames=900).play(until=passed), untouched)
+                stagegen.finish_document(st)
+                ents = st.document()["entities"]
+                orb = next(e for e in ents if e["name"].startswith("Orb"))
+                event = next(cmp for cmp in orb["components"] if cmp["type"] == "OnTriggerEvent")["fields"]
+                self.assertTrue(event["m_DestroyAtEnd"])
+                for call in event["m_Event"]:
+                    target, component = call["target"]["component"]
+                    self.assertEqual(call["op"], "TriggerEffect")
+                    self.assertIn(component, [cmp.get("type") for cmp in ents[target - 1].get("components", [])] +
+                                  (["TrapsDissolveEffect"] if ents[target - 1].get("template", "").endswith("spikes.json") else []))
+
+    def test_shipped_lost_ability_stages_take_it_away_and_send_its_sphere(self):
+        import worlds
+        _worlds, stages = catalogue_source.catalogue()
+        names = {catalogue_source.stage_scene_name(w, s): ability for (w, s), ability in worlds.LOST.items()
+                 if f"{w}:{s}" not in stagegen.FROZEN}
+        self.assertTrue(names)
+        for name, ability in names.items():
+            with self.subTest(stage=name):
+                ents = load(name)
+                hero = next(e for e in ents if e["name"] == "Ozla")
+                powers = hero["overrides"][0]["fields"]["m_PlayerHabilities"]
+                key = {"double_jump": "m_DoubleJump", "climb": "m_Climb", "duck": "m_Duck"}[ability]
+                self.assertFalse(powers[key])
+                props = next(e for e in ents if e["name"] == "Stage")["components"][0]["fields"]
+                from stage_doc import LOST_ABILITIES
+                self.assertEqual(props["m_LostPowerIndex"], LOST_ABILITIES.index(ability))
+                self.assertEqual(ents[props["m_PosToGo"]["entity"] - 1]["name"], "Lost ability point")
+                ops = [call["op"] for call in props["m_InitEvent"]]
+                self.assertEqual(ops, ["StartTheme", "InstantiatePrefab"])
+                spawner = ents[props["m_InitEvent"][1]["target"]["component"][0] - 1]
+                sphere = spawner["components"][0]["fields"]["m_PrefabList"][0]
+                self.assertTrue(os.path.exists(os.path.join(ROOT, "assets", sphere)), sphere)
 
 
 class DropShade(unittest.TestCase):

@@ -82,14 +82,13 @@ def album_fotos():
         for x, (need, key, sprite) in zip(slot_xs(len(slots)), slots):
             slot_name = key.capitalize()
             slot = s.add("Photo" + slot_name, page, components=[rect((x, -40), SLOT)], pos=(x, -40))
-            s.image(slot, "Frame", UI + "photo_frame", size=SLOT, sliced=True)
+            frame = s.image(slot, "Frame", UI + "photo_frame", size=SLOT, sliced=True)
+            # The button's own image is only its hit area; the slot's frame wears the button colours, so a photo
+            # selected with keys or a pad turns gold as other screens' buttons do.
             button = s.add("PhotoButton", slot, pos=(0, 40), components=[
                 rect((0, 40), THUMB),
                 {"type": "Image", "fields": {"m_Color": "#00000000", "m_RaycastTarget": True}},
-                {"type": "Button", "fields": dict(BUTTON_COLOURS, m_TargetGraphic=comp(0, "Image"))}])
-            for e in s.entities:
-                if e["id"] == button:
-                    e["components"][2]["fields"]["m_TargetGraphic"] = comp(button, "Image")
+                {"type": "Button", "fields": dict(BUTTON_COLOURS, m_TargetGraphic=comp(frame, "Image"))}])
             s.buttons.append(("Page%d" % (p + 1), "Photo" + slot_name, s.origin[button], "both", "photo " + key))
             first_slot = first_slot or button
             thumb = s.image(button, "Thumbnail", UI + "photo_%d" % sprite, size=THUMB, preserve=False)

@@ -15,6 +15,10 @@ INITIAL_FEATHERS = 5
 FEATHERS_FACTOR = 10
 GROUP_SIZE = (1240, 200)
 BUTTON = (150, 160)
+# Canvas units above the first row and below the last: the selected button's ring (240 high, raised by RAISED)
+# reaches 34 past its 200-unit row, and 16 more keep it off the view's edge. The view shows three rows and the
+# room above them; the third row's buttons still show whole.
+ROW_ROOM = 50
 BUTTON_ANIMATOR = "animators/extra_button.json"
 CLIPS = "animators/clips/"
 
@@ -166,7 +170,7 @@ def cajon_sastre():
             {"type": "RectMask2D"}])
         content = s.add("Content", view, components=[
             rect(size=(GROUP_SIZE[0], 100), anchor=(0.5, 1), pivot=(0.5, 1)),
-            {"type": "VerticalLayoutGroup", "fields": {"m_Padding": [0, 0, 36, 36], "m_Spacing": 0, "m_ChildAlignment": "UpperCenter",
+            {"type": "VerticalLayoutGroup", "fields": {"m_Padding": [0, 0, ROW_ROOM, ROW_ROOM], "m_Spacing": 0, "m_ChildAlignment": "UpperCenter",
                                                         "m_ChildControlWidth": False, "m_ChildControlHeight": False,
                                                         "m_ChildForceExpandWidth": False, "m_ChildForceExpandHeight": False}},
             {"type": "ContentSizeFitter", "fields": {"m_VerticalFit": "PreferredSize"}},

@@ -14,6 +14,9 @@ POINT_TEMPLATES = {"stage": "templates/ui/map_stage_point.json", "marker": "temp
 CLOUD_ANIMATOR = "animators/map_cloud.json"
 # Story worlds in path order with their stage counts; a cloud hangs over each of them.
 STORY_STAGES = [4, 5, 6, 6, 7, 7, 7, 8]
+# Canvas units the header band covers at the top of the screen (its centre 480, 110 high, plus a little): the
+# selected point and its ring stay below it.
+HEADER_INSET = 120
 MARKERS_BEFORE = {0: 1, 1: 1, 2: 1, 3: 0, 4: 1, 5: 0, 6: 1, 7: 1}  # markers on the road just before each story world
 
 
@@ -216,7 +219,7 @@ def mapa():
                 "m_scrollRect": comp(view, "ScrollRect"),
                 "m_cloudsAnimators": [comp(c, "Animator") for c in cloud_ids],
                 "m_MapTransform": {"entity": road}, "m_Selector": {"entity": selector},
-                "m_initialValue": -300, "m_finalValue": 300}})
+                "m_initialValue": -300, "m_finalValue": 300, "m_topInset": HEADER_INSET}})
         if e["id"] == view:
             e["components"].append({"type": "ScrollRect", "fields": {
                 "m_Content": comp(content, "RectTransform"), "m_Horizontal": False, "m_Vertical": True,

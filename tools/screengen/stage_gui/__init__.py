@@ -62,7 +62,9 @@ def build():
         rect(),
         {"type": "Canvas", "fields": {"m_SortingOrder": 10}},
         {"type": "CanvasScaler", "fields": {"m_UiScaleMode": "ScaleWithScreenSize", "m_ReferenceResolution": [1920, 1080],
-                                            "m_ScreenMatchMode": "MatchWidthOrHeight", "m_MatchWidthOrHeight": 1}}])
+                                            "m_ScreenMatchMode": "MatchWidthOrHeight", "m_MatchWidthOrHeight": 1}},
+        # On a vertical stage the canvas covers the stage's upright column and places the pieces for it.
+        {"type": "StageColumnCanvas"}])
     layers = {name: _layer(s, canvas, name.capitalize() + "Layer") for name in ("hud", "sentence", "hints", "panels")}
     overlay = s.add("DissolvePanel", canvas, template="templates/ui/dissolve_overlay.json")
     gui = {"touch": s.add("GUIControllerTouch", root), "desktop": s.add("GUIControllerDesktop", root)}

@@ -18,8 +18,9 @@ namespace ozla {
 
 namespace {
 constexpr int kGroupSize = 5;
-// Canvas units the selector ring reaches beyond a row.
-constexpr float kRingMargin = 18.f;
+// Canvas units kept beyond a row when it scrolls into view: the raised button's ring reaches 34 past the row, and
+// the rest keeps it off the view's edge (as much room as the scene leaves above the first row).
+constexpr float kRingMargin = 50.f;
 }
 
 void DeruzeBoxScrollViewController::Start() { Build(); }

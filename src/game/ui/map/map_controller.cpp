@@ -29,6 +29,8 @@ namespace {
 
 // The story world whose stages lie above the rocks.
 constexpr int kWorldBehindRocks = 5;
+// Canvas units between the selector ring and the edge of the view.
+constexpr float kRingGap = 12.f;
 
 engine::Button* PointButton(MapStageController* _point) { return _point ? _point->GetComponent<engine::Button>() : nullptr; }
 
@@ -224,10 +226,19 @@ void MapController::KeepInView(int _index) {
     const float contentHeight = content->screenRect().height;
     const float viewFraction = view->screenRect().height / contentHeight;
     if (viewFraction >= 1.f) return;
-    const float margin = std::min(static_cast<float>(m_selectorBias) * content->screenScale().y / contentHeight, viewFraction * 0.5f);
+    // In screen pixels first: the ring around the point stays whole inside the view, a little off its edges.
+    const float unit = content->screenScale().y;
+    float margin = static_cast<float>(m_selectorBias) * unit;
+    if (const engine::Entity* selector = m_Selector.get())
+        if (const engine::RectTransform* ring = engine::RectTransform::Of(*selector))
+            margin = std::max(margin, ring->screenRect().height * 0.5f + kRingGap * unit);
+    const float topMargin = margin + std::max(0.f, m_topInset) * unit;
+    // As fractions of the content; a view too short for both keeps the point in its middle.
+    const float low = std::min(margin / contentHeight, viewFraction * 0.5f);
+    const float high = std::min(topMargin / contentHeight, viewFraction - low);
     float bottom = scroll->verticalNormalizedPosition() * (1.f - viewFraction);
-    if (fraction - margin < bottom) bottom = fraction - margin;
-    else if (fraction + margin > bottom + viewFraction) bottom = fraction + margin - viewFraction;
+    if (fraction - low < bottom) bottom = fraction - low;
+    else if (fraction + high > bottom + viewFraction) bottom = fraction + high - viewFraction;
     else return;
     SetScroll(std::clamp(bottom / (1.f - viewFraction), 0.f, 1.f));
 }

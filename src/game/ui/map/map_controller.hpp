@@ -43,8 +43,11 @@ public:
     engine::Ref<engine::Entity> m_Selector;
     int m_LevelWithSelector = 0;
     int m_TotalUnlocked = 0;
-    /// Canvas units kept between the selected point and the edge of the view.
+    /// Canvas units kept between the selected point and the edge of the view, at the least; more when the selector
+    /// ring needs them to stay whole inside it.
     int m_selectorBias = 80;
+    /// Canvas units at the top of the view that the point and its ring stay clear of (the header over the map).
+    float m_topInset = 0.f;
     /// The unlocked points, in path order.
     std::vector<engine::Ref<MapStageController>> m_Stages;
     float m_initialValue = -350.f;

@@ -61,6 +61,7 @@ void RegisterMapTypes() {
         .Field("m_Selector", &M::m_Selector)
         .Field("m_LevelWithSelector", &M::m_LevelWithSelector)
         .Field("m_selectorBias", &M::m_selectorBias)
+        .Field("m_topInset", &M::m_topInset)
         .Field("m_initialValue", &M::m_initialValue)
         .Field("m_finalValue", &M::m_finalValue)
         .Op("ActiveReturnMapAnimation", &M::ActiveReturnMapAnimation);

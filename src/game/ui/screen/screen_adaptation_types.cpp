@@ -10,6 +10,7 @@
 #include "game/ui/screen/grid_layout_cell_size_controller.hpp"
 #include "game/ui/screen/orientation_panel_controller.hpp"
 #include "game/ui/screen/orientation_switcher.hpp"
+#include "game/ui/screen/stage_column_canvas.hpp"
 
 namespace ozla {
 
@@ -37,6 +38,10 @@ void RegisterScreenAdaptationTypes() {
         .Op("ToVertical", &OrientationSwitcher::ToVertical)
         .Op("ToHorizontal", &OrientationSwitcher::ToHorizontal);
     r.AddComponent<DeativeOnTouchScreen>("DeativeOnTouchScreen");
+    r.AddComponent<StageColumnCanvas>("StageColumnCanvas")
+        .Field("m_ColumnWidth", &StageColumnCanvas::m_ColumnWidth)
+        .Field("m_Margin", &StageColumnCanvas::m_Margin)
+        .Field("m_Gap", &StageColumnCanvas::m_Gap);
 }
 
 }  // namespace ozla

@@ -11,6 +11,7 @@
 #include "engine/ui/event_system.hpp"
 #include "game/progress/auto_save_controller.hpp"
 #include "game/ui/framework/dissolve_panel_controller.hpp"
+#include "game/ui/framework/selection.hpp"
 
 namespace ozla {
 
@@ -52,9 +53,13 @@ engine::Routine CongratsPanelController::FadeIn() {
         t += engine::Time::unscaledDeltaTime();
         m_fader.Apply(std::min(t, 1.f));
     }
-    if (engine::Button* ok = m_okButton.get()) ok->SetEnabled(true);
     m_inputHold.Release();
     if (engine::EventSystem* es = m_event.get(); es && !es->enabled() && !InputGate::Held()) es->SetEnabled(true);
+    // Selected as it comes up, so Return, the pad and the arrows find it as on every other screen.
+    if (engine::Button* ok = m_okButton.get()) {
+        ok->SetEnabled(true);
+        SelectEntity(ok->entity(), *ok);
+    }
     m_appeared = true;
 }
 

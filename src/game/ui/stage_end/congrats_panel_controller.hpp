@@ -13,7 +13,7 @@ class EventSystem;
 namespace ozla {
 
 /// The 100 % congratulations: records them as shown, waits, fades the OK button's content in on real time (so a
-/// paused game still shows it) and only then lets anything be pressed.
+/// paused game still shows it) and only then lets anything be pressed, selecting OK for keys and pads.
 class CongratsPanelController : public engine::Behaviour {
 public:
     engine::Ref<engine::Button> m_okButton;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -302,4 +303,55 @@ TEST(AlbumScene, CountersNamesAndTheZoomReadTheTableInEveryLanguage) {
     }
     game.Key(KeyCode::Escape);
     EXPECT_TRUE(game.Until([&] { return game.IsLoaded("MainMenu"); }, 120));
+}
+
+// With keys the selected photo shows it: its frame wears the button's selected colour (the frame, not the button's
+// own image, which is only a clear hit area), locked photos included, and the gold follows the arrows and comes
+// back to the album when the zoom closes.
+TEST(AlbumScene, TheSelectedPhotoWearsTheSelectionColourOnItsFrame) {
+    menu_test::MenuGame game;
+    Seed(13, false);  // the first photo open, the next two locked
+    ASSERT_TRUE(game.engine().scenes().LoadScene("AlbumFotos"));
+    game.Run(60);
+    auto button = [&](const char* _slot) {
+        Entity* slot = game.Find(_slot);
+        return slot ? slot->GetComponentInChildren<Button>() : nullptr;
+    };
+    Button* house = button("PhotoHouse");
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(button("PhotoKite"), nullptr);
+    ASSERT_NE(button("PhotoSnow"), nullptr);
+    Graphic* frame = house->targetGraphic();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->entity().name(), "Frame");
+    EXPECT_GT(frame->color().a, 0.f) << "the graphic that shows the selection can be seen";
+    // Which slots wear the selected colour on their frame, in page order.
+    auto gold = [&] {
+        std::string worn;
+        for (const char* slot : {"PhotoHouse", "PhotoKite", "PhotoSnow"}) {
+            Button* b = button(slot);
+            const Color tint = b->targetGraphic()->currentTint(), want = b->selectedColor();
+            const bool selected = std::abs(tint.r - want.r) < 1e-3f && std::abs(tint.g - want.g) < 1e-3f && std::abs(tint.b - want.b) < 1e-3f;
+            worn += selected ? "1" : "0";
+        }
+        return worn;
+    };
+    EXPECT_EQ(gold(), "100") << "the first photo is selected when the album opens";
+    game.Key(KeyCode::RightArrow);
+    game.Run(10);
+    EXPECT_EQ(gold(), "010") << "a locked photo shows the selection too";
+    game.Key(KeyCode::RightArrow);
+    game.Run(10);
+    EXPECT_EQ(gold(), "001");
+    game.Key(KeyCode::LeftArrow);
+    game.Key(KeyCode::LeftArrow);
+    game.Run(10);
+    EXPECT_EQ(gold(), "100");
+
+    game.Key(KeyCode::Return);
+    ASSERT_TRUE(game.Shown("ZoomView"));
+    game.Key(KeyCode::Escape);
+    game.Run(10);
+    EXPECT_FALSE(game.Shown("ZoomView"));
+    EXPECT_EQ(gold(), "100") << "the selection is back on the album after the zoom";
 }

@@ -267,16 +267,29 @@ TEST(ExtraStages, KeysMovingTheSelectionDownAndUpKeepTheSelectedStageInView) {
         const UiRect b = selected->GetComponent<RectTransform>()->screenRect(), v = view->screenRect();
         return b.min().y >= v.min().y - 0.5f && b.max().y <= v.max().y + 0.5f;
     };
+    // The ring of the raised button too, with a little room to the edge: the view clips whatever passes it.
+    auto ringInView = [&] {
+        const Entity* selected = EventSystem::current()->currentSelectedGameObject();
+        const DeruzeBoxButtonController* b = selected ? selected->GetComponent<DeruzeBoxButtonController>() : nullptr;
+        if (!b || !b->m_Selector || !b->m_Selector->activeInHierarchy()) return false;
+        const UiRect r = b->m_Selector->GetComponent<RectTransform>()->screenRect(), v = view->screenRect();
+        return r.min().y >= v.min().y + 4.f && r.max().y <= v.max().y - 4.f;
+    };
     ASSERT_TRUE(inView());
+    EXPECT_TRUE(ringInView()) << "at the start";
     for (int i = 0; i < 5; ++i) {
         game.Key(KeyCode::DownArrow);
         EXPECT_TRUE(inView()) << "down #" << i + 1;
+        game.Run(10);  // raised
+        EXPECT_TRUE(ringInView()) << "down #" << i + 1;
     }
     EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), &easy->GetButton(5, 0)->entity());
     EXPECT_LT(ScrollPosition(easy), 0.1f) << "near the bottom";
     for (int i = 0; i < 5; ++i) {
         game.Key(KeyCode::UpArrow);
         EXPECT_TRUE(inView()) << "up #" << i + 1;
+        game.Run(10);
+        EXPECT_TRUE(ringInView()) << "up #" << i + 1;
     }
     EXPECT_GT(ScrollPosition(easy), 0.9f) << "back near the top";
 }

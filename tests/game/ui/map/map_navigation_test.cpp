@@ -5,6 +5,7 @@
 #include "engine/core/entity.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "game/progress/scenes.hpp"
 #include "game/ui/map/map_controller.hpp"
 #include "game/ui/map/map_pop_up_controller.hpp"
@@ -23,7 +24,8 @@ engine::Entity* Selected() {
 }
 
 // Arrows towards a far point, by the larger of the two distances, as a player (or the autopilot) steers: the
-// selection gets there, stays on the map's points, and every point it passes is on screen with the ring on it.
+// selection gets there, stays on the map's points, and every point it passes is on screen with the ring on it,
+// the ring whole inside the view and below the header.
 TEST(MapNavigation, SelectedPointStaysInViewOnTheWay) {
     MapGame game;
     SeedStory(9, 3);
@@ -48,6 +50,14 @@ TEST(MapNavigation, SelectedPointStaysInViewOnTheWay) {
             EXPECT_GE(at.y, 0.f);
             EXPECT_LE(at.y, 1080.f);
             EXPECT_EQ(game.CentreOf(map->m_Selector.get()[0]), at);
+            // The whole ring, not just the point, and clear of the header unless the map can go no higher.
+            const engine::UiRect ring = engine::RectTransform::Of(*map->m_Selector)->screenRect();
+            const engine::UiRect view = engine::RectTransform::Of(map->m_scrollRect->entity())->screenRect();
+            EXPECT_GE(ring.y, view.y);
+            EXPECT_LE(ring.max().y, view.max().y);
+            if (map->m_scrollRect->verticalNormalizedPosition() < 0.999f) {
+                EXPECT_LE(ring.max().y, view.max().y - map->m_topInset);
+            }
             reached = map->m_LevelWithSelector == target;
         }
         EXPECT_TRUE(reached);

@@ -27,6 +27,7 @@
 #include "game/ui/screen/grid_layout_cell_size_controller.hpp"
 #include "game/ui/screen/orientation_panel_controller.hpp"
 #include "game/ui/screen/orientation_switcher.hpp"
+#include "game/ui/screen/stage_column_canvas.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -57,6 +58,36 @@ TEST(AspectRatioMeasureTest, BarsForEachScreenShape) {
         EXPECT_NEAR(m.barSize, c.bar, 1e-3f);
         EXPECT_EQ(m.sideBars, c.side);
         EXPECT_EQ(m.topBars, c.top);
+    }
+}
+
+// A centred piece of the 16:9 design placed in the 1080 x 1920 column (margin 30): the top and bottom thirds
+// stay at their edge, what is too wide shrinks, and everything slides inside.
+TEST(StageColumnPlaceTest, PiecesKeepTheirEdgeFitAndStayInside) {
+    struct Case {
+        const char* what;
+        glm::vec2 position, size, pivot;
+        glm::vec2 wantPosition;
+        float wantScale;
+        int wantEdge;
+    };
+    const Case cases[] = {
+        {"a centred panel stays", {0, 0}, {800, 600}, {0.5f, 0.5f}, {0, 0}, 1.f, 0},
+        {"a top prompt keeps its distance from the top", {0, 350}, {900, 200}, {0.5f, 0.5f}, {0, 770}, 1.f, 1},
+        {"a bottom prompt keeps its distance from the bottom", {0, -330}, {900, 120}, {0.5f, 0.5f}, {0, -750}, 1.f, -1},
+        {"a piece across the middle line stays put", {0, 100}, {400, 300}, {0.5f, 0.5f}, {0, 100}, 1.f, 0},
+        {"too wide: fitted to the column less its margins", {0, 0}, {1240, 1000}, {0.5f, 0.5f}, {0, 0}, 1020.f / 1240.f, 0},
+        {"a corner button slides in", {-850, 430}, {140, 140}, {0.5f, 0.5f}, {-440, 850}, 1.f, 1},
+        {"a side card slides in", {480, 20}, {460, 420}, {0.5f, 0.5f}, {280, 20}, 1.f, 0},
+        {"pivot at the lower left", {600, -500}, {200, 100}, {0.f, 0.f}, {310, -920}, 1.f, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto p = ozla::StageColumnCanvas::PlaceInColumn(c.position, c.size, c.pivot, {1920, 1080}, {1080, 1920}, 30.f);
+        EXPECT_NEAR(p.position.x, c.wantPosition.x, 0.01f);
+        EXPECT_NEAR(p.position.y, c.wantPosition.y, 0.01f);
+        EXPECT_NEAR(p.scale, c.wantScale, 1e-5f);
+        EXPECT_EQ(p.edge, c.wantEdge);
     }
 }
 

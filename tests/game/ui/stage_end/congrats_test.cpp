@@ -5,11 +5,13 @@
 #include <string>
 
 #include "../../progress_flow/flow_fixture.hpp"
+#include "../menu_fixture.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/input/key_code.hpp"
 #include "engine/io/file_system.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
@@ -126,6 +128,35 @@ TEST(Congrats, OkComesUpFourSecondsInOnRealTimeWhateverTheSceneLacks) {
         g.Run(2);
         EXPECT_EQ(g.Active(), "MainMenu");
     }
+}
+
+// The shipped scene with keys: OK is selected as it comes up, the arrows keep it (there is nothing else to go to),
+// and Return leads on through it; before it is up Return does nothing.
+TEST(CongratsScene, OkIsSelectedWhenItComesUpAndReturnLeadsOn) {
+    menu_test::MenuGame game;
+    ASSERT_TRUE(AutoSaveController::SharedInstance().UpdateComplete100x100(true, true));
+    ASSERT_TRUE(game.engine().scenes().LoadScene("Congrats"));
+    game.Run(2);
+    CongratsPanelController* controller = nullptr;
+    game.engine().ForEachEntity([&](Entity& _e) {
+        if (!controller) controller = _e.GetComponent<CongratsPanelController>();
+    });
+    ASSERT_NE(controller, nullptr);
+    game.Key(KeyCode::Return);
+    EXPECT_TRUE(game.IsLoaded("Congrats")) << "Return before OK is up";
+    ASSERT_TRUE(game.Until([&] { return controller->Appeared(); }, 360));
+    EventSystem* events = EventSystem::current();
+    ASSERT_NE(events, nullptr);
+    Entity* selected = events->currentSelectedGameObject();
+    ASSERT_NE(selected, nullptr) << "nothing selected once OK is up";
+    EXPECT_EQ(selected->name(), "OkButton");
+    for (KeyCode k : {KeyCode::UpArrow, KeyCode::RightArrow, KeyCode::DownArrow, KeyCode::LeftArrow}) {
+        game.Key(k);
+        ASSERT_NE(events->currentSelectedGameObject(), nullptr);
+        EXPECT_EQ(events->currentSelectedGameObject()->name(), "OkButton");
+    }
+    game.Key(KeyCode::Return);
+    EXPECT_TRUE(game.Until([&] { return game.IsLoaded("MainMenu"); }, 120));
 }
 
 }  // namespace

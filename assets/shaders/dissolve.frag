@@ -4,6 +4,7 @@
 // low end), -1 removes what lies above. Inside a band _DissolveNoiseStrength wide, centred on the offset,
 // value noise decides texel by texel, so the edge is ragged and the band slides in from outside.
 precision highp float;
+#pragma keywords LIGHTMAP_SMALL
 in vec2 v_UV;
 in vec4 v_Color;
 in vec2 v_Local;
@@ -55,9 +56,14 @@ void main() {
         c.rgb = mix(c.rgb, c.rgb * _DissolveEdgeColor.rgb, rim);
     }
     if (_ApplyLight > 0.5 && _LightmapSet > 0.5) {
-        // One texel per pixel, as the blend shader reads it: the map is the target's size.
+        // One texel per pixel when the map is the target's size; a smaller map (smooth light, LIGHTMAP_SMALL)
+        // is read filtered.
+        #ifdef LIGHTMAP_SMALL
+        vec3 l = texture(Lightmap_RT, gl_FragCoord.xy / max(u_TargetSize, vec2(1.0))).rgb;
+        #else
         vec2 mapSize = vec2(textureSize(Lightmap_RT, 0));
         vec3 l = texelFetch(Lightmap_RT, ivec2(gl_FragCoord.xy * mapSize / max(u_TargetSize, vec2(1.0))), 0).rgb;
+        #endif
         // The floor raises the map to [ambient, 1]; the additive lift takes only the light above the floor.
         float floorLight = clamp(_Ambient, 0.0, 1.0);
         vec3 own = c.rgb * mix(vec3(floorLight), vec3(1.0), l);

@@ -108,6 +108,15 @@ void Camera::WorldRect(glm::vec2& _min, glm::vec2& _max) const {
     }
 }
 
+bool Camera::canKeepPicture() const {
+#ifdef __EMSCRIPTEN__
+    // Chromium's software WebGL 2 leaves the blit from a kept picture into the canvas unseen: draw every frame.
+    return false;
+#else
+    return m_CacheStatic && m_Rect == glm::vec4(0.f, 0.f, 1.f, 1.f) && m_ClearFlags == ClearFlags::SolidColor && m_BackgroundColor.a >= 1.f;
+#endif
+}
+
 void Camera::AddCommandList(std::shared_ptr<CommandList> _list, ListPoint _point) {
     if (!_list) return;
     RemoveCommandList(_list);

@@ -58,6 +58,14 @@ public:
     /// and no particles or command lists uses it; the others draw as usual.
     bool cacheStatic() const { return m_CacheStatic; }
     void SetCacheStatic(bool _on) { m_CacheStatic = _on; }
+    /// True when the camera could draw through a kept picture: cacheStatic, full viewport, opaque clear colour,
+    /// on a platform that shows such copies.
+    bool canKeepPicture() const;
+    /// canKeepPicture() with no list before its sprites: the camera draws through its kept picture, and its lists
+    /// after the sprites run every frame over the copy and read it as the global texture kPictureTexture.
+    bool keepsPicture() const { return canKeepPicture() && m_beforeLists.empty(); }
+    /// The global texture name under which a camera's after-sprites lists read its kept picture.
+    static constexpr const char* kPictureTexture = "_CameraPicture";
     /// Where this camera draws; null draws to the screen.
     const std::shared_ptr<RenderTarget>& targetTexture() const { return m_target; }
     void SetTargetTexture(std::shared_ptr<RenderTarget> _target) { m_target = std::move(_target); }

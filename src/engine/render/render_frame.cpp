@@ -196,8 +196,7 @@ void MixFloats(std::uint64_t& _h, const float* _f, int _n) {
 }  // namespace
 
 bool RenderSystem::Impl::CacheSignature(const Camera& _camera, const glm::mat4& _vp, const glm::vec2& _size, std::uint64_t& _sig) const {
-    if (_camera.hasCommandLists() || _camera.rect() != glm::vec4(0.f, 0.f, 1.f, 1.f)) return false;
-    if (_camera.clearFlags() != Camera::ClearFlags::SolidColor || _camera.backgroundColor().a < 1.f) return false;
+    if (!_camera.keepsPicture()) return false;
     const unsigned mask = _camera.cullingMask();
     std::uint64_t h = 1469598103934665603ull;
     for (ParticleSystem* ps : RenderRegistry::Get().particles.items())
@@ -247,20 +246,18 @@ int RenderSystem::Impl::DrawCamera(Camera& _camera, RenderStats& _stats) {
     const glm::vec4 pr = _camera.pixelRect();
     const glm::mat4 vp = _camera.viewProjection();
     std::uint64_t sig = 0;
-#ifdef __EMSCRIPTEN__
-    // Chromium's software WebGL 2 leaves the blit from the cached target into the canvas unseen; draw every frame.
-    constexpr bool kCacheAllowed = false;
-#else
-    constexpr bool kCacheAllowed = true;
-#endif
-    if (kCacheAllowed && _camera.cacheStatic() && CacheSignature(_camera, vp, size, sig)) {
+    const bool reusable = CacheSignature(_camera, vp, size, sig);
+    // Lists after the sprites read the picture they draw over, so such a camera keeps one even in a frame
+    // whose picture cannot be reused (live particles): drawn afresh, copied, then the lists.
+    if (_camera.keepsPicture() && (reusable || !_camera.commandLists().empty())) {
         // Drawn once into a target of its own, then copied while nothing it shows changes: one opaque copy
         // instead of every layer blended again.
         const int w = int(size.x), h = int(size.y);
         int calls = 0;
         KeptPicture* pic = nullptr;
-        for (KeptPicture& k : keptPictures)
-            if (k.valid && k.signature == sig && k.target->width() == w && k.target->height() == h) pic = &k;
+        if (reusable)
+            for (KeptPicture& k : keptPictures)
+                if (k.valid && k.signature == sig && k.target->width() == w && k.target->height() == h) pic = &k;
         if (!pic) {
             // Reuse a picture nobody showed this frame (the oldest first), else make one: one per cached camera.
             for (KeptPicture& k : keptPictures)
@@ -277,7 +274,7 @@ int RenderSystem::Impl::DrawCamera(Camera& _camera, RenderStats& _stats) {
             ClearViewport(Camera::ClearFlags::SolidColor, _camera.backgroundColor(), {0.f, 0.f, size.x, size.y});
             calls += DrawCameraContent(_camera, vp, size, _stats);
             pic->signature = sig;
-            pic->valid = true;
+            pic->valid = reusable;
         }
         pic->lastUsed = frameNumber;
         KeptPicture& cache = *pic;
@@ -286,7 +283,17 @@ int RenderSystem::Impl::DrawCamera(Camera& _camera, RenderStats& _stats) {
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, fb);
         glViewport(GLint(pr.x), GLint(pr.y), GLsizei(pr.z), GLsizei(pr.w));
-        return calls + 1;
+        ++calls;
+        if (!_camera.commandLists().empty()) {
+            // Set and reset in place (never erased): the map node stays, so steady frames allocate nothing.
+            static const std::string kPicture = Camera::kPictureTexture;
+            std::shared_ptr<Texture>& slot = globals.textures[kPicture];
+            slot = cache.target->texture();
+            for (const auto& list : _camera.commandLists())
+                if (list) calls += Execute(*list, fb, size, pr, vp);
+            globals.textures[kPicture].reset();
+        }
+        return calls;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fb);
     glViewport(GLint(pr.x), GLint(pr.y), GLsizei(pr.z), GLsizei(pr.w));
@@ -398,6 +405,8 @@ int RenderSystem::Impl::DrawScreenQuads(int _width, int _height) {
     std::shared_ptr<Texture> white = TextureCache::White();
     std::uint64_t seq = 0;
     for (const ScreenQuad& q : screenQuads) {
+        // The plain shader at zero alpha leaves every pixel as it was (an invisible full-screen catcher).
+        if (q.color.a <= 0.f && q.material.shader() == Material::kDefaultShader) continue;
         const glm::vec3 world[4] = {{q.corners[0], 0.f}, {q.corners[1], 0.f}, {q.corners[2], 0.f}, {q.corners[3], 0.f}};
         const glm::vec2 uvs[4] = {{q.uv.x, q.uv.w}, {q.uv.z, q.uv.w}, {q.uv.z, q.uv.y}, {q.uv.x, q.uv.y}};
         const glm::vec4 lr = q.local;

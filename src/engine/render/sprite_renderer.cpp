@@ -16,6 +16,13 @@ void SpriteRenderer::OnEnable() { RenderRegistry::Get().sprites.Add(this, m_live
 
 void SpriteRenderer::OnDisable() { RenderRegistry::Get().sprites.Remove(m_liveSlot); }
 
+std::size_t SpriteRenderer::CountOnLayers(unsigned _layerMask) {
+    std::size_t n = 0;
+    for (const SpriteRenderer* sr : RenderRegistry::Get().sprites.items())
+        if (sr->IsAlive() && (_layerMask & (1u << (sr->entity().layer() & 31)))) ++n;
+    return n;
+}
+
 const SpriteInfo& SpriteRenderer::Info() const {
     if (!m_infoCache || m_infoRevision != m_spriteRevision || m_infoGeneration != SpriteLibrary::Generation()) {
         m_infoCache = &SpriteLibrary::Resolve(m_Sprite);

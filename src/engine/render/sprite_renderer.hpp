@@ -69,6 +69,9 @@ public:
     Bounds2D bounds() const;
     /// The quad's local-space rectangle in world units (pivot at the origin; flips mirror it about the pivot).
     Bounds2D localBounds() const;
+    /// Active and enabled sprite renderers whose entity layer bit is in `_layerMask` (what a camera with that
+    /// culling mask may draw).
+    static std::size_t CountOnLayers(unsigned _layerMask);
 
 protected:
     void OnEnable() override;

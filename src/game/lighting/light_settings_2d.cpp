@@ -15,6 +15,7 @@ std::vector<LightSettings2D*>& Registry() {
 const std::string kDissolveShader = "shaders/dissolve";
 const std::string kApplyLight = "_ApplyLight";
 const std::string kAmbient = "_Ambient";
+const std::string kColor = "_Color";
 }  // namespace
 
 const std::vector<LightSettings2D*>& LightSettings2D::Active() { return Registry(); }
@@ -37,14 +38,35 @@ void LightSettings2D::Start() {
     Update();
 }
 
+void LightSettings2D::SetPictureLit(bool _on, const engine::Color& _floor) {
+    if (m_dissolve) _on = false;  // a dissolve sweeps every frame: its camera keeps no picture anyway
+    m_pictureLit = _on;
+    m_floor = _floor;
+    Update();
+}
+
 void LightSettings2D::Update() {
     engine::SpriteRenderer* sr = rend.get();
     if (!sr) return;
-    const int want = RecieveShadows ? 1 : 0;
-    if (want == m_applied) return;  // a material copy per frame would cost allocations for nothing
+    const int want = RecieveShadows ? (m_pictureLit ? 2 : 1) : 0;
+    // A material copy per frame would cost allocations for nothing.
+    if (want == m_applied && (want != 2 || m_floor == m_appliedFloor)) return;
     m_applied = want;
-    if (m_dissolve) sr->material().SetFloat(kApplyLight, static_cast<float>(want));
-    else sr->SetMaterial(want ? lit : standard);
+    if (m_dissolve) {
+        sr->material().SetFloat(kApplyLight, static_cast<float>(want));
+        return;
+    }
+    if (want != 2) {
+        sr->SetMaterial(want ? lit : standard);
+        return;
+    }
+    // The blend shader's multiply where the map holds its floor, done by the plain shader's tint: the sprite
+    // draws as lit in the dark and its camera's picture can be kept.
+    m_appliedFloor = m_floor;
+    engine::Material tinted = standard;
+    const engine::Color own = standard.HasColor(kColor) ? standard.GetColor(kColor) : engine::Color::White();
+    tinted.SetColor(kColor, engine::Color(own.r * m_floor.r, own.g * m_floor.g, own.b * m_floor.b, own.a));
+    sr->SetMaterial(tinted);
 }
 
 }  // namespace ozla

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/color.hpp"
 #include "engine/core/object.hpp"
 #include "engine/render/material.hpp"
 
@@ -33,6 +34,15 @@ public:
     /// Active and enabled settings of the loaded scenes.
     static const std::vector<LightSettings2D*>& Active();
 
+    /// While on, the sprite draws unlit with its colours times `_floor` (the light map's value where no light
+    /// falls): its camera keeps the picture and the scene's lights are put onto it afterwards. Off: as
+    /// RecieveShadows says.
+    void SetPictureLit(bool _on, const engine::Color& _floor = engine::Color::White());
+    /// True while SetPictureLit is on.
+    bool pictureLit() const { return m_pictureLit; }
+    /// True for a sprite that keeps its own dissolve material (lit through it).
+    bool dissolves() const { return m_dissolve; }
+
     void Start() override;
     void Update() override;
 
@@ -41,9 +51,12 @@ protected:
     void OnDisable() override;
 
 private:
-    /// What the renderer carries now: -1 not yet decided, 0 unlit, 1 lit.
+    /// What the renderer carries now: -1 not yet decided, 0 unlit, 1 lit, 2 unlit at the picture's floor.
     int m_applied = -1;
     bool m_dissolve = false;
+    bool m_pictureLit = false;
+    engine::Color m_floor = engine::Color::White();
+    engine::Color m_appliedFloor = engine::Color::White();
 };
 
 }  // namespace ozla

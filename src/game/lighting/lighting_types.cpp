@@ -31,6 +31,8 @@ void RegisterLightingTypes() {
         .Field("alphaThreshold", &ShadowController::alphaThreshold)
         .Field("shadowColor", &ShadowController::shadowColor)
         .Field("blendMode", &ShadowController::blendMode)
+        .Field("lightMapDivisor", &ShadowController::lightMapDivisor)
+        .Field("pictureLight", &ShadowController::pictureLight)
         .Field("occlusion", &ShadowController::occlusion)
         .Field("lookupMat", &ShadowController::lookupMat)
         .Field("lightMat", &ShadowController::lightMat)

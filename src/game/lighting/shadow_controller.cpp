@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "engine/core/entity.hpp"
@@ -12,6 +13,7 @@
 #include "engine/render/render_target_pool.hpp"
 #include "engine/render/shader_keywords.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/render/texture_cache.hpp"
 #include "game/lighting/light_settings_2d.hpp"
 #include "game/lighting/light_source.hpp"
 
@@ -26,7 +28,11 @@ const std::array<std::string, 6> kQuality = {"QUALITY_CRAP", "QUALITY_LOW", "QUA
 const std::string kAlpha = "_Alpha", kLightMvp = "LIGHT_MVP", kLightProj = "LIGHT_PROJ", kResolution = "_Resolution",
                   kSampleRange = "_SampleRange", kOccTex = "_OccTex", kIntensity = "_Intensity", kBlurring = "_Blurring",
                   kLightArea = "LightArea_RT", kLightColor = "LightColor", kLightmap = "Lightmap_RT", kBlendMode = "_BlendMode",
-                  kLightmapSet = "_LightmapSet", kOccTile = "_OccTile", kLookupRow = "_LookupRow", kAreaTile = "_AreaTile";
+                  kLightmapSet = "_LightmapSet", kOccTile = "_OccTile", kLookupRow = "_LookupRow", kAreaTile = "_AreaTile",
+                  kPictureFloor = "_PictureFloor", kSmallMap = "LIGHTMAP_SMALL";
+
+// The light map keeps 8 bits a channel: the floor a picture is drawn at is the value the map really holds.
+float Stored(float _v) { return std::round(std::clamp(_v, 0.f, 1.f) * 255.f) / 255.f; }
 
 int QualityIndex(ShadowController::ShadowmapResolution _r) {
     const int i = static_cast<int>(_r) - static_cast<int>(ShadowController::ShadowmapResolution::Res128);
@@ -64,6 +70,8 @@ engine::Routine ShadowController::InitCoroutine() {
     m_lookup = opaque(lookupMat);
     m_light = opaque(lightMat);
     m_accumulation = std::make_shared<const engine::Material>(lightAccumulation);
+    m_pictureLight = opaque(engine::Material("shaders/2DLighting/PictureLight"));
+    m_attachedAfter = false;
     if (engine::Camera* cam = renderingCamera.get()) cam->AddCommandList(buffer, engine::Camera::ListPoint::BeforeSprites);
     else engine::Log::Warning("ShadowController on " + entity().name() + ": no main camera; the scene stays unlit");
     MapResolution = ShadowmapResolution::Res128;
@@ -74,7 +82,41 @@ engine::Routine ShadowController::InitCoroutine() {
 
 void ShadowController::OnEnable() {
     if (!m_ready) return;
-    if (engine::Camera* cam = renderingCamera.get()) cam->AddCommandList(buffer, engine::Camera::ListPoint::BeforeSprites);
+    if (engine::Camera* cam = renderingCamera.get()) cam->AddCommandList(buffer, m_attachedAfter ? engine::Camera::ListPoint::AfterSprites : engine::Camera::ListPoint::BeforeSprites);
+}
+
+void ShadowController::AttachPass(engine::Camera& _camera, bool _afterSprites) {
+    if (m_attachedAfter == _afterSprites) return;
+    m_attachedAfter = _afterSprites;
+    _camera.AddCommandList(buffer, _afterSprites ? engine::Camera::ListPoint::AfterSprites : engine::Camera::ListPoint::BeforeSprites);
+}
+
+bool ShadowController::PictureLightFits(const engine::Camera& _camera, engine::Color& _floor) const {
+    if (!pictureLight || blendMode != ShadowBlendMode::Multiplicative || !_camera.canKeepPicture()) return false;
+    for (const auto& l : _camera.commandListsBeforeSprites())
+        if (l != buffer) return false;
+    // Every sprite the camera draws must be a plain lit one of one ambient: then lighting each layer and
+    // lighting their picture multiply the same pixels by the same map.
+    const unsigned mask = _camera.cullingMask();
+    float ambient = -1.f;
+    std::size_t n = 0;
+    for (const LightSettings2D* s : lit) {
+        const engine::SpriteRenderer* sr = s->rend.get();
+        if (!sr || !sr->isActiveAndEnabled() || !(mask & (1u << (sr->entity().layer() & 31)))) continue;
+        if (s->dissolves() || s->standard.shader() != engine::Material::kDefaultShader) return false;
+        const float a = std::clamp(s->Ambient, 0.f, 1.f);
+        if (ambient >= 0.f && a != ambient) return false;
+        ambient = a;
+        ++n;
+    }
+    if (n == 0 || n != engine::SpriteRenderer::CountOnLayers(mask)) return false;
+    const float f[3] = {ambient + (1.f - ambient) * Stored(shadowColor.r), ambient + (1.f - ambient) * Stored(shadowColor.g),
+                        ambient + (1.f - ambient) * Stored(shadowColor.b)};
+    // The lights divide by the floor: one near black would blow the picture's rounding up into bands.
+    for (float v : f)
+        if (v < 0.1f) return false;
+    _floor = engine::Color(f[0], f[1], f[2], ambient);
+    return true;
 }
 
 void ShadowController::OnDisable() { Release(); }
@@ -86,14 +128,29 @@ void ShadowController::Release() {
         if (engine::Camera* cam = renderingCamera.get()) cam->RemoveCommandList(buffer);
         buffer->Clear();
     }
+    if (m_picture)
+        for (LightSettings2D* s : LightSettings2D::Active()) s->SetPictureLit(false);
+    m_picture = false;
     if (!m_ready) return;
     for (const std::string& k : kQuality) engine::ShaderKeywords::Disable(k);
+    engine::ShaderKeywords::Disable(kSmallMap);
     if (engine::RenderSystem* rs = engine::RenderSystem::Current()) {
         for (const std::string* name : {&kAlpha, &kLightMvp, &kLightProj, &kResolution, &kSampleRange, &kOccTex, &kIntensity, &kBlurring,
                                         &kLightArea, &kLightColor, &kLightmap, &kBlendMode, &kLightmapSet, &kOccTile, &kLookupRow,
-                                        &kAreaTile})
+                                        &kAreaTile, &kPictureFloor})
             rs->ClearGlobal(*name);
     }
+}
+
+bool ShadowController::Reached(const LightSource& _light) {
+    const glm::vec3 at = _light.transform().position();
+    const float reach = float(_light.size) * 0.7072f;
+    m_reached.clear();
+    for (std::size_t c = 0; c < m_casters.size(); ++c) {
+        const glm::vec4& b = m_casterBounds[c];
+        if (b.z >= at.x - reach && b.x <= at.x + reach && b.w >= at.y - reach && b.y <= at.y + reach) m_reached.push_back(m_casters[c]);
+    }
+    return !m_reached.empty();
 }
 
 engine::Camera* ShadowController::PickCamera() {
@@ -109,7 +166,7 @@ void ShadowController::FollowCamera() {
     engine::Camera* want = PickCamera();
     if (!want) return;
     renderingCamera = want;
-    want->AddCommandList(buffer, engine::Camera::ListPoint::BeforeSprites);
+    want->AddCommandList(buffer, m_attachedAfter ? engine::Camera::ListPoint::AfterSprites : engine::Camera::ListPoint::BeforeSprites);
 }
 
 void ShadowController::LateUpdate() {
@@ -125,6 +182,17 @@ void ShadowController::LateUpdate() {
         if (s->RecieveShadows) lit.push_back(s);
     }
     for (LightSource* l : LightSource::Active()) lights.push_back(l);
+    engine::Camera* cam = renderingCamera.get();
+    const bool picture = cam && PictureLightFits(*cam, m_floor);
+    if (picture || m_picture) {
+        const unsigned mask = cam ? cam->cullingMask() : 0u;
+        for (LightSettings2D* s : LightSettings2D::Active()) {
+            const engine::SpriteRenderer* sr = s->rend.get();
+            s->SetPictureLit(picture && sr && (mask & (1u << (sr->entity().layer() & 31))), m_floor);
+        }
+    }
+    m_picture = picture;
+    if (cam) AttachPass(*cam, picture);
     Record();
 }
 
@@ -139,10 +207,6 @@ void ShadowController::Record() {
     const glm::vec4 view = cam->pixelRect();
     if (view.z < 1.f || view.w < 1.f) return;
     const glm::vec2 screen = cam->targetSize();
-    const auto map = engine::RenderTargetPool::Get(lightmap, int(screen.x), int(screen.y), textureFilterMode);
-    buffer->SetRenderTarget(map, true);
-    buffer->ClearRenderTarget(shadowColor);
-
     m_casters.clear();
     m_casterBounds.clear();
     for (const LightSettings2D* o : occluders)
@@ -155,6 +219,17 @@ void ShadowController::Record() {
     for (LightSource* light : lights)
         // A light covering no area would build a degenerate projection: it lights nothing.
         if (light->on && light->size > 0) m_drawn.push_back(light);
+    // Round lights that no caster shades fade smoothly to their edge: a smaller map read filtered shows them as
+    // they are. A cone's sides and a shadow's border are sharp and keep a map of the view's size.
+    bool soft = true;
+    for (std::size_t i = 0; i < m_drawn.size() && soft; ++i) soft = m_drawn[i]->angle >= 360.f && !Reached(*m_drawn[i]);
+    const int divisor = soft ? std::max(1, lightMapDivisor) : 1;
+    // Lit shaders read a map of the view's size texel by texel and a smaller one filtered.
+    if (divisor > 1) engine::ShaderKeywords::Enable(kSmallMap);
+    else engine::ShaderKeywords::Disable(kSmallMap);
+    const auto map = engine::RenderTargetPool::Get(lightmap, std::max(1, int(screen.x) / divisor), std::max(1, int(screen.y) / divisor), textureFilterMode);
+    buffer->SetRenderTarget(map, true);
+    buffer->ClearRenderTarget(shadowColor);
 
     // Every light's maps are tiles of one atlas per pass, so the pass switches targets four times in all
     // rather than four times per light (each switch costs a flush on tiled and software GL).
@@ -170,37 +245,38 @@ void ShadowController::Record() {
         const auto area = engine::RenderTargetPool::Get(lightAreaMap, s, s * m_tiles, textureFilterMode);
         const glm::vec4 resolution{float(s), float(s), 0.f, 0.f};
 
-        buffer->SetRenderTarget(occ);
-        buffer->ClearRenderTarget(engine::Color{0.f, 0.f, 0.f, 0.f});
-        buffer->SetGlobalFloat(kAlpha, alphaThreshold);
-        for (int i = 0; i < n; ++i) {
-            LightSource* light = m_drawn[first + std::size_t(i)];
-            light->RecalculateMatrices();
-            buffer->SetViewport({0.f, float(i * s), float(s), float(s)});
-            buffer->SetGlobalMatrix(kLightMvp, light->mvp);
-            // GL renders into textures with the same orientation it samples them: no flip.
-            buffer->SetGlobalMatrix(kLightProj, light->orthoProj);
-            // Only casters within reach of the light's square (turned any way) can shade it: the rest cost fill for nothing.
-            const glm::vec3 at = light->transform().position();
-            const float reach = float(light->size) * 0.7072f;
-            m_reached.clear();
-            for (std::size_t c = 0; c < m_casters.size(); ++c) {
-                const glm::vec4& b = m_casterBounds[c];
-                if (b.z >= at.x - reach && b.x <= at.x + reach && b.w >= at.y - reach && b.y <= at.y + reach) m_reached.push_back(m_casters[c]);
+        // Only casters within reach of a light's square (turned any way) can shade it: the rest cost fill for
+        // nothing. When no light of the batch has one, every direction reaches its edge, which a white lookup
+        // says without the caster and lookup passes (two target switches fewer, each a wait on software GL).
+        bool shaded = false;
+        for (int i = 0; i < n && !shaded; ++i) shaded = Reached(*m_drawn[first + std::size_t(i)]);
+        for (int i = 0; i < n; ++i) m_drawn[first + std::size_t(i)]->RecalculateMatrices();
+        if (shaded) {
+            buffer->SetRenderTarget(occ);
+            buffer->ClearRenderTarget(engine::Color{0.f, 0.f, 0.f, 0.f});
+            buffer->SetGlobalFloat(kAlpha, alphaThreshold);
+            for (int i = 0; i < n; ++i) {
+                LightSource* light = m_drawn[first + std::size_t(i)];
+                buffer->SetViewport({0.f, float(i * s), float(s), float(s)});
+                buffer->SetGlobalMatrix(kLightMvp, light->mvp);
+                // GL renders into textures with the same orientation it samples them: no flip.
+                buffer->SetGlobalMatrix(kLightProj, light->orthoProj);
+                if (Reached(*light)) buffer->DrawRenderers(m_reached.data(), m_reached.size(), m_occlusion);
             }
-            if (!m_reached.empty()) buffer->DrawRenderers(m_reached.data(), m_reached.size(), m_occlusion);
-        }
 
-        buffer->SetRenderTarget(lookup);
-        buffer->SetGlobalVector(kResolution, resolution);
-        buffer->SetGlobalTexture(kOccTex, occ->texture());
-        for (int i = 0; i < n; ++i) {
-            LightSource* light = m_drawn[first + std::size_t(i)];
-            buffer->SetViewport({0.f, float(i), float(s), 1.f});
-            buffer->SetGlobalFloat(kSampleRange, light->angle / 360.f);
-            buffer->SetGlobalVector(kOccTile, glm::vec4(0.f, float(i) / rows, 1.f, 1.f / rows));
-            buffer->Blit(occ->texture(), nullptr, m_lookup);
+            buffer->SetRenderTarget(lookup);
+            buffer->SetGlobalTexture(kOccTex, occ->texture());
+            for (int i = 0; i < n; ++i) {
+                LightSource* light = m_drawn[first + std::size_t(i)];
+                buffer->SetViewport({0.f, float(i), float(s), 1.f});
+                buffer->SetGlobalFloat(kSampleRange, light->angle / 360.f);
+                buffer->SetGlobalVector(kOccTile, glm::vec4(0.f, float(i) / rows, 1.f, 1.f / rows));
+                buffer->Blit(occ->texture(), nullptr, m_lookup);
+            }
         }
+        const std::shared_ptr<engine::Texture> lookupTexture = shaded ? lookup->texture() : engine::TextureCache::White();
+        // The light pass reads the map's resolution too (its blur is counted in lookup texels).
+        buffer->SetGlobalVector(kResolution, resolution);
 
         buffer->SetRenderTarget(area);
         for (int i = 0; i < n; ++i) {
@@ -210,7 +286,7 @@ void ShadowController::Record() {
             buffer->SetGlobalFloat(kIntensity, light->intensity);
             buffer->SetGlobalFloat(kBlurring, light->blurAmount);
             buffer->SetGlobalFloat(kLookupRow, (float(i) + 0.5f) / rows);
-            buffer->Blit(lookup->texture(), nullptr, m_light);
+            buffer->Blit(lookupTexture, nullptr, m_light);
         }
 
         buffer->SetRenderTarget(map, true);
@@ -225,6 +301,12 @@ void ShadowController::Record() {
     buffer->SetGlobalTexture(kLightmap, map->texture());
     buffer->SetGlobalFloat(kBlendMode, static_cast<float>(blendMode));
     buffer->SetGlobalFloat(kLightmapSet, 1.f);
+    if (!m_picture) return;
+    // Outside the lights' squares the map holds its floor, which the kept picture already shows: only the
+    // squares are drawn again, from the picture and the map.
+    buffer->SetRenderTarget(nullptr);
+    buffer->SetGlobalVector(kPictureFloor, m_floor.ToVec4());
+    for (LightSource* light : m_drawn) buffer->DrawQuad(light->lightMvp, m_pictureLight);
 }
 
 }  // namespace ozla

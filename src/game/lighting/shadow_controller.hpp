@@ -37,6 +37,9 @@ public:
     float alphaThreshold = 0.3f;
     engine::Color shadowColor{0.f, 0.f, 0.f, 1.f};
     ShadowBlendMode blendMode = ShadowBlendMode::Additive;
+    /// While every light is round and reaches no caster, the light map is the view's size divided by this (at
+    /// least 1): such light is smooth, so a smaller map read filtered shows it the same for a fraction of the fill.
+    int lightMapDivisor = 2;
 
     std::vector<LightSource*> lights;
     std::vector<LightSettings2D*> lit;
@@ -46,6 +49,11 @@ public:
     engine::Material lookupMat{"shaders/2DLighting/Lookup"};
     engine::Material lightMat{"shaders/2DLighting/Light"};
     engine::Material lightAccumulation{"shaders/2DLighting/Accumulation"};
+
+    /// Lets a camera that keeps its picture (a world's backdrop) keep it under moving lights: its lit sprites
+    /// draw at the map's floor into the kept picture and the lights are put onto the picture afterwards, over
+    /// their squares only. Used where that gives the same picture (multiplicative blend, one ambient).
+    bool pictureLight = true;
 
     std::shared_ptr<engine::CommandList> buffer;
     int lightmap = -1, occlusionMap = -1, lookupMap = -1, lightAreaMap = -1;
@@ -77,9 +85,21 @@ private:
     void FollowCamera();
     /// Detaches the pass and forgets every global it set, so nothing reads a stale light map.
     void Release();
+    /// Whether the camera's lit sprites can go into its kept picture this frame; `_floor` gets the map's floor
+    /// they are drawn at (rgb) and their ambient (a).
+    bool PictureLightFits(const engine::Camera& _camera, engine::Color& _floor) const;
+    /// Fills m_reached with the casters within reach of the light's square; true when there is any.
+    bool Reached(const LightSource& _light);
+    /// Attaches the pass before the camera's sprites (they read the map) or after them (over its picture).
+    void AttachPass(engine::Camera& _camera, bool _afterSprites);
 
     bool m_ready = false;
-    std::shared_ptr<const engine::Material> m_occlusion, m_lookup, m_light, m_accumulation;
+    /// The pass runs over the camera's kept picture (after its sprites) this frame.
+    bool m_picture = false;
+    /// Where the pass is attached now: false before the sprites, true after them.
+    bool m_attachedAfter = false;
+    engine::Color m_floor = engine::Color::White();
+    std::shared_ptr<const engine::Material> m_occlusion, m_lookup, m_light, m_accumulation, m_pictureLight;
     std::vector<const engine::SpriteRenderer*> m_casters;
     /// World bounds of m_casters (min x, min y, max x, max y), taken once a frame.
     std::vector<glm::vec4> m_casterBounds;

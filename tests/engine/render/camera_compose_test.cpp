@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/transform.hpp"
+#include "engine/render/command_list.hpp"
+#include "engine/render/material.hpp"
 #include "engine/render/particle_system.hpp"
 #include "render_fixture.hpp"
 
@@ -181,6 +185,36 @@ TEST_F(ComposeFixture, LiveParticlesInACachedCameraStillMove) {
     const auto first = m_pixels;
     Frame();
     EXPECT_GT(MaxDifference(first, m_pixels), 20) << "a kept picture would freeze the particles";
+}
+
+TEST_F(ComposeFixture, ListsAfterAKeptPictureRunEveryFrameAndReadIt) {
+    // A pass after the backdrop's sprites doubles the picture under a square that moves every frame.
+    m_back->SetCacheStatic(true);
+    auto list = std::make_shared<engine::CommandList>();
+    engine::Material doubled("shaders/2DLighting/PictureLight");
+    doubled.SetFloat("_Opaque", 1.f);
+    doubled.SetVector("_PictureFloor", {0.5f, 0.5f, 0.5f, 0.f});  // no light map: picture / 0.5
+    m_back->AddCommandList(list, engine::Camera::ListPoint::AfterSprites);
+    ASSERT_TRUE(m_back->keepsPicture());
+    const float xs[] = {-6.f, -2.f, 3.f};  // backdrop only, away from the stage's sprite
+    Frame();
+    std::vector<Rgba> plain;
+    for (float x : xs) plain.push_back(PixelAtWorld({x, 3.f}));
+    for (std::size_t i = 0; i < std::size(xs); ++i) {
+        SCOPED_TRACE(xs[i]);
+        list->Clear();
+        list->DrawQuad(glm::translate(glm::mat4(1.f), {xs[i], 3.f, 0.f}), doubled);
+        Frame();
+        EXPECT_EQ(m_render->stats().sprites, 1) << "only the stage's sprite is drawn; the backdrop is kept";
+        for (std::size_t j = 0; j < std::size(xs); ++j) {
+            // Under the square the picture doubled; elsewhere, including where it was last frame, as kept.
+            const Rgba p = PixelAtWorld({xs[j], 3.f});
+            const int k = i == j ? 2 : 1;
+            EXPECT_NEAR(p.g, std::min(255, plain[j].g * k), 3) << j;
+            EXPECT_NEAR(p.b, std::min(255, plain[j].b * k), 3) << j;
+        }
+    }
+    m_back->RemoveCommandList(list);
 }
 
 TEST_F(RenderFixture, OpaqueTexturesStillBlendUnderATranslucentTint) {

@@ -168,6 +168,45 @@ TEST_F(LightGallery, CastersOutOfALightsReachAreLeftOutOfItsPass) {
     EXPECT_TRUE(IsShadow(At(-1.4f, 0.f)));
 }
 
+TEST_F(LightGallery, LightsNoCasterReachesLightAsTheyDoWithACasterOutOfTheirCone) {
+    // With no caster in reach the pass leaves out the caster and lookup passes; the light must not change.
+    // The controller starts afresh (it forgets its globals when switched off) with no caster anywhere.
+    m_engine->Find("Occluder")->SetActive(false);
+    engine::Entity* wall = m_engine->Find("Wall");
+    wall->SetActive(false);
+    m_controller->SetEnabled(false);
+    Frame();
+    m_controller->SetEnabled(true);
+    Frame();
+    const std::pair<float, float> spots[] = {{4.f, 0.5f}, {3.f, -1.f}, {5.f, 1.5f}, {-4.f, -1.5f}, {-3.f, 1.f}};
+    std::vector<Rgb> unshaded;
+    for (auto [x, y] : spots) unshaded.push_back(At(x, y));
+    wall->transform().SetPosition({4.f, 8.5f, 0.f});  // above the cone light, within its reach, out of view
+    wall->SetActive(true);
+    Frame();
+    for (std::size_t i = 0; i < std::size(spots); ++i) {
+        const Rgb p = unshaded[i];
+        const Rgb shaded = At(spots[i].first, spots[i].second);
+        SCOPED_TRACE(std::to_string(spots[i].first) + ", " + std::to_string(spots[i].second));
+        EXPECT_GT(p.sum(), kShadow.sum() + 30);
+        EXPECT_NEAR(p.r, shaded.r, 2);
+        EXPECT_NEAR(p.g, shaded.g, 2);
+        EXPECT_NEAR(p.b, shaded.b, 2);
+    }
+    // A cone's sides are sharp: its map keeps the view's size. Round lights alone, unshaded, take a half-size one.
+    auto mapIs = [&](int _w, int _h) {
+        const int made = engine::RenderTargetPool::CreatedCount();
+        engine::RenderTargetPool::Get(engine::RenderTargetPool::NameToId("Lightmap_RT"), _w, _h, m_controller->textureFilterMode);
+        return engine::RenderTargetPool::CreatedCount() == made;
+    };
+    wall->SetActive(false);
+    Frame();
+    EXPECT_TRUE(mapIs(kW, kH));
+    m_cone->on = false;
+    Frame();
+    EXPECT_TRUE(mapIs(kW / 2, kH / 2));
+}
+
 TEST_F(LightGallery, LightsCoveringNoAreaAndScreensOfNoSizeAreSkipped) {
     m_cone->size = 0;
     m_point->size = -3;

@@ -44,8 +44,10 @@ REROLLS = {"11:3": 40}
 # solutions play. The generator leaves their files alone.
 FROZEN = {"5:0", "5:3", "5:4", "6:5", "8:2", "9:0", "9:4", "11:2", "11:6", "12:1", "13:1", "13:3",
           # Extra stages whose newer draws the bot did not finish in its budget on a busy machine (15:23 with
-          # 16:24 and 16:26, whose old stages its newer draw matched).
-          "14:17", "15:1", "15:16", "15:21", "15:23", "16:1", "16:15", "16:24", "16:26"}
+          # 16:24 and 16:26, whose old stages its newer draw matched; 15:20, whose newer feather route missed the
+          # feather in the whole game), and two towers written by an earlier state
+          # of the extra worlds' generator that the present one no longer draws.
+          "14:17", "15:1", "15:16", "15:20", "15:21", "15:23", "16:1", "16:2", "16:15", "16:24", "16:26", "16:29"}
 # Worlds whose stages are kept as they are when a pair is too alike (the other stage of the pair is drawn
 # again): the tutorial, whose stages teach in order.
 KEPT_WORLDS = (0,)

@@ -31,17 +31,26 @@ import similarity  # noqa: E402
 MIN_WINDOW = {1: 8}   # world 1 is where the bot must find wide windows; the rest keeps 6
 DEFAULT_WINDOW = 6
 ATTEMPTS = 40
+# The extra worlds draw longer (most draws fall to the likeness check, which is cheap) and ease less, so a late
+# draw of a hard world stays hard.
+EXTRA_ATTEMPTS = 160
+EXTRA_EASING = 0.1
 SEED = 20240611
 # Layouts the model passed but the bot could not finish in the game: the generator skips that many of the
 # stage's first attempts ("world:design index" -> attempts to skip).
-REROLLS = {"11:3": 40, "15:3": 1, "15:5": 1, "15:8": 1, "15:20": 1, "15:29": 1}
+REROLLS = {"11:3": 40}
 # Stages kept as an earlier generator wrote them ("world:slot"): the bot found no feather route in a newer draw, or
 # the newer feather route missed the feather when played in the course of the whole game; the older stage's
 # solutions play. The generator leaves their files alone.
-FROZEN = {"5:0", "5:3", "5:4", "6:5", "8:2", "9:0", "9:4", "11:2", "11:6", "12:1", "13:1", "13:3"}
+FROZEN = {"5:0", "5:3", "5:4", "6:5", "8:2", "9:0", "9:4", "11:2", "11:6", "12:1", "13:1", "13:3",
+          # Extra stages whose newer draws the bot did not finish in its budget on a busy machine (15:23 with
+          # 16:24 and 16:26, whose old stages its newer draw matched; 15:20, whose newer feather route missed the
+          # feather in the whole game), and two towers written by an earlier state
+          # of the extra worlds' generator that the present one no longer draws.
+          "14:17", "15:1", "15:16", "15:20", "15:21", "15:23", "16:1", "16:2", "16:15", "16:24", "16:26", "16:29"}
 # Worlds whose stages are kept as they are when a pair is too alike (the other stage of the pair is drawn
-# again): the tutorial, whose stages teach in order, and the extra worlds, not drawn anew yet.
-KEPT_WORLDS = (0, 14, 15, 16)
+# again): the tutorial, whose stages teach in order.
+KEPT_WORLDS = (0,)
 # Draws skipped because they shared most of their layout with another stage, written by the generator itself
 # (same keys): a later run starts there and writes the same stages.
 DRAWS_FILE = os.path.join(HERE, "draws.json")
@@ -80,8 +89,9 @@ def save_draws(draws, settled, path=DRAWS_FILE):
 def difficulty(w, s, n, kind, story_index, story_total):
     """0 at the first story stage, 1 at the end of the story; extra worlds span their own range."""
     if kind == "DeruzeBox":
-        base = {14: 0.1, 15: 0.4, 16: 0.7}[w]
-        return min(1.0, base + 0.3 * (s // 5) / 5.0)
+        # Easy, middle and hard, each rising evenly over its stages into the next one's range.
+        low, high = {14: (0.05, 0.35), 15: (0.35, 0.65), 16: (0.65, 1.0)}[w]
+        return low + (high - low) * s / max(1, n - 1)
     if kind == "Tutorial":
         return 0.0
     return story_index / max(1, story_total - 1)
@@ -383,9 +393,14 @@ def generate(job):
             # A draw kept for its plain route alone: later draws whose both routes play were passed over for
             # looking like other stages, so the search for both routes is not made again.
             plain_pick = len(skip) > 2 and skip[2]
-        for attempt in range(start, start if plain_pick else first + ATTEMPTS):
+        extra = kind == "DeruzeBox"
+        attempts = EXTRA_ATTEMPTS if extra else ATTEMPTS
+
+        def eased(attempt):
+            return max(0.0, d0 - min(0.02 * (attempt - first), EXTRA_EASING if extra else 1.0))
+        for attempt in range(start, start if plain_pick else first + attempts):
             rng = random.Random(f"{seed}:{w}:{s}:{attempt}")
-            d = max(0.0, d0 - 0.02 * (attempt - first))
+            d = eased(attempt)
             try:
                 stage, c = build(w, s, n, kind, background, d, rng, powers)
             except LayoutError as e:
@@ -404,10 +419,10 @@ def generate(job):
                 break
         if not done:
             # Last resort: a layout whose plain route plays; its feather is left for the bot to judge.
-            for attempt in range(start, first + ATTEMPTS):
+            for attempt in range(start, first + attempts):
                 rng = random.Random(f"{seed}:{w}:{s}:{attempt}")
                 try:
-                    stage, c = build(w, s, n, kind, background, max(0.0, d0 - 0.02 * (attempt - first)), rng, powers)
+                    stage, c = build(w, s, n, kind, background, eased(attempt), rng, powers)
                 except LayoutError:
                     continue
                 stage.name = catalogue_source.stage_scene_name(w, slot)
@@ -419,7 +434,7 @@ def generate(job):
                     found = found if ok else None
                 if found:
                     stage.notes.append("feather route unchecked: " + last)
-                    done = (stage, c, found, attempt, max(0.0, d0 - 0.02 * (attempt - first)))
+                    done = (stage, c, found, attempt, eased(attempt))
                     break
         name = catalogue_source.stage_scene_name(w, slot)
         if not done:

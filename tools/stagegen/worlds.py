@@ -342,18 +342,6 @@ def _grant(c, stage, taught, x0, x1):
 
 
 def extra(stage, w, s, d, rng):
-    """Extra worlds: easy (hills), middle (mountains) and hard (caves); harder group by group of five."""
-    c = Course(stage)
-    sp = speed_for(d, rng)
-    c.first(5)
-    if w == 15 and s % 3 == 2 or w == 16 and s % 2 == 1:
-        dissolve = None if w == 15 else rng.choice(["bottom_to_top", "top_to_bottom"])
-        zigzag(c, d, rng, sp, climb=round(rng.uniform(0.6, 1.4), 1), dissolve=dissolve,
-               wall_speed=3.0, middle_timed=d > 0.6)
-        return c
-    pools = {14: ["gap", "step", "double", "timed", "gap"],
-             15: ["gap", "double", "timed", "spikes", "tunnel", "step"],
-             16: ["double", "timed", "spikes", "tunnel", "timed", "double"]}[w]
-    kinds = [rng.choice(pools) for _ in range(4)]
-    two_tiers(c, kinds[:2], kinds[2:], d, rng, sp)
-    return c
+    """Extra worlds: easy (hills), middle (mountains) and hard (caves), each rising over its stages."""
+    import extra_worlds
+    return extra_worlds.extra(stage, w, s, d, rng)

@@ -97,8 +97,7 @@ class ShippedStages(unittest.TestCase):
                     self.assertEqual((known, hinted), (s > 0, s == 0))
 
 
-# Pairs of stages still allowed to share most of their layout: the extra worlds were not drawn anew yet, and some
-# story and lesson stages still match one of them or each other. The list only shrinks: a pair must leave it once
+# Pairs of stages still allowed to share most of their layout: some story and lesson stages still match each other. The list only shrinks: a pair must leave it once
 # it is no longer alike, and a new near copy is never added to it.
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "still_alike.json"), encoding="utf-8") as _f:
     STILL_ALIKE = {tuple(p) for p in json.load(_f)["pairs"]}
@@ -238,6 +237,29 @@ class Generator(unittest.TestCase):
             with self.subTest(stage=(w, s)):
                 self.assertEqual(self.build(w, s, 7), self.build(w, s, 7))
                 self.assertNotEqual(self.build(w, s, 7), self.build(w, s, 8))
+
+
+class ExtraDifficulty(unittest.TestCase):
+    def test_the_extra_worlds_rise_from_easy_to_hard(self):
+        # Each world rises over its stages into the next one's range; a draw taken again eases only a little.
+        curve = [stagegen.difficulty(w, s, 30, "DeruzeBox", 0, 0) for w in (14, 15, 16) for s in range(30)]
+        self.assertEqual(curve, sorted(curve))
+        for w, first, last in ((14, 0.05, 0.35), (15, 0.35, 0.65), (16, 0.65, 1.0)):
+            with self.subTest(world=w):
+                self.assertAlmostEqual(stagegen.difficulty(w, 0, 30, "DeruzeBox", 0, 0), first)
+                self.assertAlmostEqual(stagegen.difficulty(w, 29, 30, "DeruzeBox", 0, 0), last)
+        self.assertLessEqual(stagegen.EXTRA_EASING, 0.1)
+
+    def test_every_extra_stage_has_every_ability_and_a_trial_of_pieces(self):
+        import extra_worlds
+        for w in (14, 15, 16):
+            for s in range(30):
+                name = catalogue_source.stage_scene_name(w, s)
+                with self.subTest(stage=name):
+                    ents = load(name)
+                    hero = next(e for e in ents if e.get("name") == "Ozla")
+                    self.assertTrue(all(hero["overrides"][0]["fields"]["m_PlayerHabilities"].values()))
+                    self.assertGreaterEqual(len(similarity.pieces(ents)), extra_worlds.LEAST_PIECES)
 
 
 class StageOrder(unittest.TestCase):

@@ -47,7 +47,9 @@ FROZEN = {"5:0", "5:3", "5:4", "6:5", "8:2", "9:0", "9:4", "11:2", "11:6", "12:1
           # 16:24 and 16:26, whose old stages its newer draw matched; 15:20, whose newer feather route missed the
           # feather in the whole game), and two towers written by an earlier state
           # of the extra worlds' generator that the present one no longer draws.
-          "14:17", "15:1", "15:16", "15:20", "15:21", "15:23", "16:1", "16:2", "16:15", "16:24", "16:26", "16:29"}
+          "14:17", "15:1", "15:16", "15:20", "15:21", "15:23", "16:1", "16:2", "16:15", "16:24", "16:26", "16:29",
+          # An extra tower drawn apart from the story's towers, which it came to resemble once both were in.
+          "15:4"}
 # Worlds whose stages are kept as they are when a pair is too alike (the other stage of the pair is drawn
 # again): the tutorial, whose stages teach in order.
 KEPT_WORLDS = (0,)

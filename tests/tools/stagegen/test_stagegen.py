@@ -199,7 +199,7 @@ class Reproduction(unittest.TestCase):
         import subprocess
         import tempfile
         picks = ["0:2", "1:1", "2:0", "3:3", "4:1", "5:1", "6:0", "8:5", "9:2", "11:1", "12:0", "13:4", "14:7",
-                 "15:4", "16:11"]
+                 "15:5", "16:11"]
         with tempfile.TemporaryDirectory() as tmp:
             out = os.path.join(tmp, "scenes")
             shutil.copytree(SCENES, out, ignore=shutil.ignore_patterns("solutions"))

@@ -48,8 +48,9 @@ FROZEN = {"5:0", "5:3", "5:4", "6:5", "8:2", "9:0", "9:4", "11:2", "11:6", "12:1
           # feather in the whole game), and two towers written by an earlier state
           # of the extra worlds' generator that the present one no longer draws.
           "14:17", "15:1", "15:16", "15:20", "15:21", "15:23", "16:1", "16:2", "16:15", "16:24", "16:26", "16:29",
-          # An extra tower drawn apart from the story's towers, which it came to resemble once both were in.
-          "15:4"}
+          # Towers of the story and of the extra worlds drawn apart, which came to resemble each other once both
+          # were in: each is kept as it was drawn and solved.
+          "15:4", "6:2", "11:5", "14:14", "14:29"}
 # Worlds whose stages are kept as they are when a pair is too alike (the other stage of the pair is drawn
 # again): the tutorial, whose stages teach in order.
 KEPT_WORLDS = (0,)
